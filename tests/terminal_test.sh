@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs sizeconv in a real terminal: a tmux pane of 80x24 on a private server.
+# After a conversion the screen, scroll-back included, must hold exactly the
+# sentence, an empty line and the next greeting and menu; 9 must then end the
+# run with status 0.
+#
+# With --trace the same session runs under strace, once in the terminal and
+# once with output to a pipe, and the program must start no other process.
+#
+# usage: terminal_test.sh [--trace] PROGRAM
+set -euo pipefail
+
+trace=false
+if [[ ${1-} == --trace ]]; then
+    trace=true
+    shift
+fi
+program=$(realpath "$1")
+
+work=$(mktemp -d)
+tmux() { command tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+    tmux kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+echo 'set-option -g remain-on-exit on' >"$work/tmux.conf"
+
+run=("$program")
+if $trace; then
+    run=(strace -f -q -o "$work/terminal.trace" -e trace=process "$program")
+fi
+
+# Everything the pane has shown, scroll-back included, trailing blank lines cut.
+screen() { tmux capture-pane -p -S - -E - | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# Waits until the pane shows exactly $1; gives up after 20 seconds.
+wait_for_screen() {
+    local deadline=$((SECONDS + 20))
+    until [[ $(screen) == "$1" ]]; do
+        if ((SECONDS >= deadline)); then
+            echo "the terminal never showed the expected screen; expected:"
+            printf '%s\n' "$1"
+            echo "shown:"
+            screen
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Waits until the program has ended and prints its exit status. The pane may
+# show as dead, its terminal closed, a moment before its status is known. A
+# traced run's status is taken from the trace: tmux at times never reaps a
+# strace that has ended.
+program_status() {
+    if $trace; then
+        sed -n 's/^[0-9]* *+++ exited with \([0-9]*\) +++$/\1/p' "$work/terminal.trace" 2>/dev/null | head -n 1
+    else
+        tmux display-message -p -t test '#{?pane_dead,#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},},}'
+    fi
+}
+wait_for_end() {
+    local deadline=$((SECONDS + 20)) status
+    until status=$(program_status) && [[ -n $status ]]; do
+        if ((SECONDS >= deadline)); then
+            echo "the program did not end; shown:" >&2
+            screen >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    echo "$status"
+}
+
+menu='Hello World! I help with file size conversions.
+
+
+1 -> to run a bit to byte conversion
+2 -> to run a byte to bit conversion
+3 -> to run a byte to kilobyte conversion
+4 -> to run a kilobyte to byte conversion
+5 -> to run a kilobyte to megabyte conversion
+6 -> to run a megabyte to kilobyte conversion
+7 -> to run a byte to megabyte conversion
+8 -> to run a megabyte to byte conversion
+9 -> to exit
+
+Press a number:'
+
+tmux new-session -d -x 80 -y 24 -s test "${run[@]}"
+wait_for_screen "$menu"
+tmux send-keys -t test 3 Enter
+wait_for_screen "$menu 3
+
+Enter number of bytes to convert:"
+tmux send-keys -t test 5000 Enter
+wait_for_screen "5000 bytes is 4.88281 kilobytes.
+
+$menu"
+tmux send-keys -t test 9 Enter
+status=$(wait_for_end)
+if [[ $status != 0 ]]; then
+    echo "exit status $status after 9, expected 0"
+    exit 1
+fi
+
+if $trace; then
+    printf '3\n5000\n9\n' | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null
+    for log in "$work/terminal.trace" "$work/pipe.trace"; do
+        # The one execve is the program's own start; anything else is a child.
+        others=$(grep -Ev '^[0-9]+ +(execve\("'"$program"'"|exit_group\(|\+\+\+ exited with)' "$log" || true)
+        if [[ -n $others ]]; then
+            echo "the program started or tried to start another process ($(basename "$log")):"
+            cat "$log"
+            exit 1
+        fi
+        if ! grep -q "execve(\"$program\"" "$log"; then
+            echo "the trace did not see the program start:"
+            cat "$log"
+            exit 1
+        fi
+    done
+fi
+echo "terminal session as expected"
