@@ -1,18 +1,19 @@
-// Whole runs of the program: what goes in, what must come out.
-//
-// Each row is one run: its name, standard input, the exact standard output,
-// the exact standard error, the exit status, and where standard output goes.
-// In the expected output, {menu} stands for one whole menu, from the greeting
-// to the prompt "Press a number: ".
+// Whole runs of the program: what goes in, what must come out. The cases are
+// rows of transcripts.txt, whose head tells its columns; this file runs them.
 
 #include "run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-
-using namespace std::string_literals;
+#include <vector>
 
 namespace {
 
@@ -47,94 +48,85 @@ std::string expand(std::string_view pattern) {
 }
 
 struct transcript {
-    const char* name;
+    std::string name;
     std::string input;
-    const char* output;
-    const char* error;
-    int status;
+    std::string output;
+    std::string error;
+    int status = 0;
     output_to to = output_to::pipe;
 };
 
 void PrintTo(const transcript& row, std::ostream* os) { *os << row.name; }
 
-const transcript transcripts[] = {
-    // Leaving
-    {"nine_ends_the_run", "9\n", "{menu}\n", "", 0},
-    {"zero_ends_the_run", "0\n", "{menu}\n", "", 0},
-    {"negative_ends_the_run", "-3\n", "{menu}\n", "", 0},
-    {"ten_ends_the_run", "10\n", "{menu}\n", "", 0},
-    {"largest_choice_ends_the_run", "2147483647\n", "{menu}\n", "", 0},
-    {"end_of_input_at_the_menu_ends_the_run", "", "{menu}\n", "", 0},
-    {"white_space_then_end_of_input_ends_the_run", " \n\t\n", "{menu}\n", "", 0},
-    {"ending_after_a_conversion", "6\n3\n",
-     "{menu}\nEnter number of megabytes to convert: 3 megabytes is 3072 kilobytes.\n\n{menu}\n", "", 0},
+// Turns a text column into the bytes it stands for.
+std::string unescape(const std::string& column) {
+    if (column == "-") {
+        return "";
+    }
+    std::string text;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        if (column[i] != '\\') {
+            text.push_back(column[i]);
+            continue;
+        }
+        if (++i == column.size()) {
+            throw std::runtime_error("a lone \\ at the end of a column");
+        }
+        switch (column[i]) {
+            case 'n': text.push_back('\n'); break;
+            case 't': text.push_back('\t'); break;
+            case '\\': text.push_back('\\'); break;
+            case 'x':
+                if (i + 2 >= column.size() || !std::isxdigit(static_cast<unsigned char>(column[i + 1])) ||
+                    !std::isxdigit(static_cast<unsigned char>(column[i + 2]))) {
+                    throw std::runtime_error("\\x needs two hex digits");
+                }
+                text.push_back(static_cast<char>(std::stoi(column.substr(i + 1, 2), nullptr, 16)));
+                i += 2;
+                break;
+            default: throw std::runtime_error(std::string("unknown escape \\") + column[i]);
+        }
+    }
+    return text;
+}
 
-    // The worked sentences, one per conversion and more
-    {"bits_8192", "1\n8192\n9\n", "{menu}\nEnter number of bits to convert: 8192 bits is 1024 bytes or 8 KB's\n\n{menu}\n", "", 0},
-    {"bits_4", "1\n4\n9\n", "{menu}\nEnter number of bits to convert: 4 bits is 0.5 bytes or 0.00390625 KB's\n\n{menu}\n", "", 0},
-    {"bits_negative", "1\n-8\n9\n", "{menu}\nEnter number of bits to convert: -8 bits is -1 bytes or -0.0078125 KB's\n\n{menu}\n", "", 0},
-    {"bytes_to_bits", "2\n1\n9\n", "{menu}\nEnter number of bytes to convert: 1 bytes is 8 bits, or 0.0078125 kilobits.\n\n{menu}\n", "", 0},
-    {"bytes_to_kilobytes", "3\n5000\n9\n", "{menu}\nEnter number of bytes to convert: 5000 bytes is 4.88281 kilobytes.\n\n{menu}\n", "", 0},
-    {"kilobytes_to_bytes", "4\n0.5\n9\n", "{menu}\nEnter number of kilobytes to convert: 0.5 kilobytes is 512 bytes.\n\n{menu}\n", "", 0},
-    {"kilobytes_to_megabytes", "5\n512\n9\n", "{menu}\nEnter number of kilobytes to convert: 512 kilobytes is 0.5 megabytes.\n\n{menu}\n", "", 0},
-    {"megabytes_to_kilobytes", "6\n3\n9\n", "{menu}\nEnter number of megabytes to convert: 3 megabytes is 3072 kilobytes.\n\n{menu}\n", "", 0},
-    {"bytes_to_megabytes_echoed_rounded", "7\n1048576\n9\n", "{menu}\nEnter number of bytes to convert: 1.04858e+06 bytes is 1 megabytes.\n\n{menu}\n", "", 0},
-    {"bytes_to_megabytes_small", "7\n1\n9\n", "{menu}\nEnter number of bytes to convert: 1 bytes is 9.53674e-07 megabytes.\n\n{menu}\n", "", 0},
-    {"megabytes_to_bytes", "8\n1\n9\n", "{menu}\nEnter number of megabytes to convert: 1 megabytes is 1.04858e+06 bytes.\n\n{menu}\n", "", 0},
-    {"megabytes_to_bytes_zero", "8\n0\n9\n", "{menu}\nEnter number of megabytes to convert: 0 megabytes is 0 bytes.\n\n{menu}\n", "", 0},
-    {"bytes_to_bits_third_figure_from_the_bits", "2\n1e308\n9\n", "{menu}\nEnter number of bytes to convert: 1e+308 bytes is inf bits, or inf kilobits.\n\n{menu}\n", "", 0},
-    {"product_beyond_range_is_infinity", "8\n-1e303\n9\n", "{menu}\nEnter number of megabytes to convert: -1e+303 megabytes is -inf bytes.\n\n{menu}\n", "", 0},
-    {"quantity_below_range_is_zero", "3\n1e-999\n9\n", "{menu}\nEnter number of bytes to convert: 0 bytes is 0 kilobytes.\n\n{menu}\n", "", 0},
-    {"negative_zero", "4\n-0\n9\n", "{menu}\nEnter number of kilobytes to convert: -0 kilobytes is -0 bytes.\n\n{menu}\n", "", 0},
-    {"two_conversions_in_a_row", "5\n2048\n1\n3\n9\n",
-     "{menu}\nEnter number of kilobytes to convert: 2048 kilobytes is 2 megabytes.\n\n"
-     "{menu}\nEnter number of bits to convert: 3 bits is 0.375 bytes or 0.00292969 KB's\n\n{menu}\n", "", 0},
+output_to destination(const std::string& column) {
+    if (column == "pipe") return output_to::pipe;
+    if (column == "full") return output_to::full_device;
+    if (column == "closed") return output_to::closed_pipe;
+    throw std::runtime_error("unknown destination '" + column + "'");
+}
 
-    // Input is a stream of numbers
-    {"exponent_form", "4\n2e3\n9\n", "{menu}\nEnter number of kilobytes to convert: 2000 kilobytes is 2.048e+06 bytes.\n\n{menu}\n", "", 0},
-    {"fraction_forms", "4\n.25 4 1. 9\n",
-     "{menu}\nEnter number of kilobytes to convert: 0.25 kilobytes is 256 bytes.\n\n"
-     "{menu}\nEnter number of kilobytes to convert: 1 kilobytes is 1024 bytes.\n\n{menu}\n", "", 0},
-    {"plus_sign_choice", "+2\n1\n9\n", "{menu}\nEnter number of bytes to convert: 1 bytes is 8 bits, or 0.0078125 kilobits.\n\n{menu}\n", "", 0},
-    {"white_space_before_numbers", "\n \t\n  3\n\n\t 2048 \n\n9\n",
-     "{menu}\nEnter number of bytes to convert: 2048 bytes is 2 kilobytes.\n\n{menu}\n", "", 0},
-    {"choice_and_quantity_on_one_line", "3 2048\n9\n", "{menu}\nEnter number of bytes to convert: 2048 bytes is 2 kilobytes.\n\n{menu}\n", "", 0},
-    {"fractional_choice_leaves_its_fraction", "4.5\n9\n", "{menu}\nEnter number of kilobytes to convert: 0.5 kilobytes is 512 bytes.\n\n{menu}\n", "", 0},
-    {"group_separator_reads_one_then_fails", "4\n1,000\n",
-     "{menu}\nEnter number of kilobytes to convert: 1 kilobytes is 1024 bytes.\n\n{menu}", "sizeconv: expected a menu number, got ',000'\n", 1},
-    {"choice_without_line_end", "9", "{menu}\n", "", 0},
-
-    // A menu read that finds no choice
-    {"menu_word", "abc\n", "{menu}", "sizeconv: expected a menu number, got 'abc'\n", 1},
-    {"menu_letter", "q\n", "{menu}", "sizeconv: expected a menu number, got 'q'\n", 1},
-    {"menu_point", ".\n", "{menu}", "sizeconv: expected a menu number, got '.'\n", 1},
-    {"menu_sign_alone", "- 3\n", "{menu}", "sizeconv: expected a menu number, got '-'\n", 1},
-    {"menu_choice_too_large", "99999999999\n", "{menu}", "sizeconv: expected a menu number, got '99999999999'\n", 1},
-    {"menu_choice_too_small", "-99999999999 9\n", "{menu}", "sizeconv: expected a menu number, got '-99999999999'\n", 1},
-
-    // A quantity read that finds no number: nothing made up, no clear
-    {"quantity_word", "3\nabc\n", "{menu}\nEnter number of bytes to convert: ", "sizeconv: expected a number of bytes, got 'abc'\n", 1},
-    {"quantity_inf", "1\ninf\n", "{menu}\nEnter number of bits to convert: ", "sizeconv: expected a number of bits, got 'inf'\n", 1},
-    {"quantity_nan", "5\nnan\n", "{menu}\nEnter number of kilobytes to convert: ", "sizeconv: expected a number of kilobytes, got 'nan'\n", 1},
-    {"quantity_exponent_without_digits", "3\n1e\n9\n", "{menu}\nEnter number of bytes to convert: ", "sizeconv: expected a number of bytes, got '1e'\n", 1},
-    {"quantity_sign_alone", "6\n-\n9\n", "{menu}\nEnter number of megabytes to convert: ", "sizeconv: expected a number of megabytes, got '-'\n", 1},
-    {"quantity_beyond_range", "8\n1e999\n9\n", "{menu}\nEnter number of megabytes to convert: ", "sizeconv: expected a number of megabytes, got '1e999'\n", 1},
-    {"quantity_rest_of_word_quoted", "3\n1ex 9\n", "{menu}\nEnter number of bytes to convert: ", "sizeconv: expected a number of bytes, got '1ex'\n", 1},
-    {"quantity_end_of_input", "3\n", "{menu}\nEnter number of bytes to convert: ", "sizeconv: expected a number of bytes, got the end of input\n", 1},
-    {"quantity_cut_off", "7\n1e", "{menu}\nEnter number of bytes to convert: ", "sizeconv: expected a number of bytes, got '1e'\n", 1},
-    {"quantity_control_bytes_escaped", "3\n\x01\x1b[2J\\\n", "{menu}\nEnter number of bytes to convert: ",
-     "sizeconv: expected a number of bytes, got '\\x01\\x1b[2J\\x5c'\n", 1},
-    {"quantity_nul_byte", "3\n\0\n"s, "{menu}\nEnter number of bytes to convert: ", "sizeconv: expected a number of bytes, got '\\x00'\n", 1},
-    {"quantity_long_word_cut", "3\n" + std::string(100, 'x') + "\n", "{menu}\nEnter number of bytes to convert: ",
-     "sizeconv: expected a number of bytes, got 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'\n", 1},
-    {"quantity_long_digits_beyond_range", "3\n" + std::string(400, '9') + "\n", "{menu}\nEnter number of bytes to convert: ",
-     "sizeconv: expected a number of bytes, got '9999999999999999999999999999999999999999...'\n", 1},
-
-    // Output that cannot be written
-    {"output_to_a_full_device", "3\n5000\n9\n", "", "sizeconv: cannot write to standard output\n", 1, output_to::full_device},
-    {"output_to_a_full_device_at_exit", "9\n", "", "sizeconv: cannot write to standard output\n", 1, output_to::full_device},
-    {"output_to_a_closed_pipe", "3\n5000\n9\n", "", "sizeconv: cannot write to standard output\n", 1, output_to::closed_pipe},
-};
+std::vector<transcript> load_transcripts() {
+    std::ifstream file(SIZECONV_TRANSCRIPTS);
+    if (!file) {
+        std::cerr << SIZECONV_TRANSCRIPTS << ": cannot be read\n";
+        std::exit(2);
+    }
+    std::vector<transcript> rows;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        try {
+            std::vector<std::string> columns;
+            std::istringstream fields(line);
+            for (std::string column; std::getline(fields, column, '\t');) {
+                columns.push_back(column);
+            }
+            if (columns.size() != 5 && columns.size() != 6) {
+                throw std::runtime_error("expected 5 or 6 columns, found " + std::to_string(columns.size()));
+            }
+            rows.push_back({columns[0], unescape(columns[1]), expand(unescape(columns[2])), unescape(columns[3]),
+                            std::stoi(columns[4]), columns.size() == 6 ? destination(columns[5]) : output_to::pipe});
+        } catch (const std::exception& problem) {
+            std::cerr << SIZECONV_TRANSCRIPTS << ":" << number << ": " << problem.what() << "\n";
+            std::exit(2);
+        }
+    }
+    return rows;
+}
 
 class Transcript : public testing::TestWithParam<transcript> {};
 
@@ -142,13 +134,13 @@ TEST_P(Transcript, Matches) {
     const transcript& row = GetParam();
     const program_run run = run_program(row.input, row.to);
     ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.out, expand(row.output));
+    EXPECT_EQ(run.out, row.output);
     EXPECT_EQ(run.err, row.error);
     EXPECT_EQ(run.status, row.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(transcripts),
-                         [](const testing::TestParamInfo<transcript>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(load_transcripts()),
+                         [](const testing::TestParamInfo<transcript>& info) { return info.param.name; });
 
 TEST(Arguments, AreIgnored) {
     const program_run plain = run_program("3\n5000\n9\n");
