@@ -29,6 +29,8 @@ echo 'set-option -g remain-on-exit on' >"$work/tmux.conf"
 run=("$program")
 if $trace; then
     run=(strace -f -q -o "$work/terminal.trace" -e trace=process "$program")
+    # A sanitized build's leak checker cannot run under ptrace.
+    export ASAN_OPTIONS=detect_leaks=0
 fi
 
 # Everything the pane has shown, scroll-back included, trailing blank lines cut.

@@ -140,7 +140,7 @@ TEST_P(Transcript, Matches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(load_transcripts()),
-                         [](const testing::TestParamInfo<transcript>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<transcript>& case_info) { return case_info.param.name; });
 
 TEST(Arguments, AreIgnored) {
     const program_run plain = run_program("3\n5000\n9\n");
