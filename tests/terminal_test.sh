@@ -18,13 +18,12 @@ fi
 program=$(realpath "$1")
 
 work=$(mktemp -d)
-tmux() { command tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }
+tmux() { command tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
 cleanup() {
     tmux kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-echo 'set-option -g remain-on-exit on' >"$work/tmux.conf"
 
 run=("$program")
 if $trace; then
@@ -51,20 +50,12 @@ wait_for_screen() {
     done
 }
 
-# Waits until the program has ended and prints its exit status. The pane may
-# show as dead, its terminal closed, a moment before its status is known. A
-# traced run's status is taken from the trace: tmux at times never reaps a
-# strace that has ended.
-program_status() {
-    if $trace; then
-        sed -n 's/^[0-9]* *+++ exited with \([0-9]*\) +++$/\1/p' "$work/terminal.trace" 2>/dev/null | head -n 1
-    else
-        tmux display-message -p -t test '#{?pane_dead,#{pane_dead_status}#{?pane_dead_signal,signal #{pane_dead_signal},},}'
-    fi
-}
+# Waits until the program has ended and prints its exit status. The status
+# comes from a file the pane's shell writes once the program has ended: tmux
+# at times never notices the end of a pane's process.
 wait_for_end() {
-    local deadline=$((SECONDS + 20)) status
-    until status=$(program_status) && [[ -n $status ]]; do
+    local deadline=$((SECONDS + 20))
+    until [[ -e $work/status ]]; do
         if ((SECONDS >= deadline)); then
             echo "the program did not end; shown:" >&2
             screen >&2
@@ -72,7 +63,7 @@ wait_for_end() {
         fi
         sleep 0.05
     done
-    echo "$status"
+    cat "$work/status"
 }
 
 menu='Hello World! I help with file size conversions.
@@ -90,7 +81,9 @@ menu='Hello World! I help with file size conversions.
 
 Press a number:'
 
-tmux new-session -d -x 80 -y 24 -s test "${run[@]}"
+# shellcheck disable=SC2016
+tmux new-session -d -x 80 -y 24 -s test \
+    sh -c '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"' "$work/status" "${run[@]}"
 wait_for_screen "$menu"
 tmux send-keys -t test 3 Enter
 wait_for_screen "$menu 3
