@@ -1,7 +1,6 @@
 #include "console.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
@@ -21,7 +20,7 @@ bool is_space(std::streambuf::int_type c) {
 class recording_buffer final : public std::streambuf {
 public:
     explicit recording_buffer(std::streambuf& source) : source_(source) {}
-    const std::string& taken() const { return taken_; }
+    [[nodiscard]] const std::string& taken() const { return taken_; }
 
 private:
     int_type underflow() override { return source_.sgetc(); }
@@ -65,9 +64,8 @@ std::string quoted(const std::string& text) {
         if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             quote.push_back(static_cast<char>(byte));
         } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            quote += escape;
+            constexpr const char* hex = "0123456789abcdef";
+            quote += {'\\', 'x', hex[byte >> 4], hex[byte & 0xf]};
         }
     }
     if (text.size() > quote_limit) {
