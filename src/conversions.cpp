@@ -5,7 +5,11 @@
 #include <iostream>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 // Binary multiples, all exact powers of two, so every product and quotient
 // below is exact unless it leaves the range of a double.
@@ -14,12 +18,39 @@ constexpr double kilo = 1024;  // bytes in a kilobyte, kilobytes in a megabyte, 
 constexpr double mega = kilo * kilo;
 
 // Clears the console so that the sentence stands at its top, scroll-back
-// included. Output that is not a terminal gets nothing: a file or a pipe
-// keeps clean text. A clear that fails is ignored.
+// included. Output that is not a console gets nothing: a file or a pipe keeps
+// clean text. A clear that fails is ignored.
 static void clear_screen() {
-    if (isatty(STDOUT_FILENO) == 1) {
-        std::cout << "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
+    constexpr const char* clear = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
+#ifdef _WIN32
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) {
+        return;  // not a console
     }
+    // A console that takes control sequences clears its scroll-back too; the
+    // mode is put back once they are through, as the rest is plain text.
+    if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+        std::cout << clear << std::flush;
+        SetConsoleMode(console, mode);
+        return;
+    }
+    // An older console: blank its whole buffer and put the cursor home.
+    CONSOLE_SCREEN_BUFFER_INFO buffer;
+    if (!GetConsoleScreenBufferInfo(console, &buffer)) {
+        return;
+    }
+    const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
+    const COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterA(console, ' ', cells, home, &done);
+    FillConsoleOutputAttribute(console, buffer.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(console, home);
+#else
+    if (isatty(STDOUT_FILENO) == 1) {
+        std::cout << clear;
+    }
+#endif
 }
 
 // Asks for a quantity of `unit` and returns it.

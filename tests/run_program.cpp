@@ -1,10 +1,12 @@
 #include "run_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -42,27 +44,55 @@ void close_fd(int& fd) {
     }
 }
 
-// Reads what is there from `fd` into `text`; closes it at end of file.
-void drain(int& fd, std::string& text) {
+// Reads what is there from the non-blocking `fd` into `text`; closes it at
+// its end. Returns whether anything was read.
+bool drain(int& fd, std::string& text) {
     char buffer[65536];
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got > 0) {
         text.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
+        return true;
+    }
+    if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         close_fd(fd);
     }
+    return false;
+}
+
+// Windows text mode ends each line with CR LF; the expected text has LF.
+std::string without_carriage_returns(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
 }
 
 }  // namespace
 
-std::vector<std::string> program_command() {
-    std::vector<std::string> command;
-    if (const char* emulator = std::getenv("SIZECONV_EMULATOR"); emulator && *emulator) {
-        command.emplace_back(emulator);
+program_under_test& under_test() {
+    static program_under_test chosen{{}, SIZECONV_DEFAULT_PROGRAM, false};
+    return chosen;
+}
+
+bool choose_program(const std::vector<std::string>& arguments) {
+    const auto value = [](const std::string& argument, const std::string& option) {
+        return argument.rfind(option, 0) == 0 ? std::optional(argument.substr(option.size())) : std::nullopt;
+    };
+    for (const std::string& argument : arguments) {
+        if (const auto path = value(argument, "--program=")) {
+            under_test().program = *path;
+        } else if (const auto word = value(argument, "--emulator=")) {
+            under_test().emulator.push_back(*word);
+        } else if (argument == "--windows") {
+            under_test().windows = true;
+        } else {
+            return false;
+        }
     }
-    const char* program = std::getenv("SIZECONV_PROGRAM");
-    command.emplace_back(program && *program ? program : SIZECONV_DEFAULT_PROGRAM);
-    return command;
+    return true;
 }
 
 program_run run_program(const std::string& input, output_to to, const std::vector<std::string>& args,
@@ -96,7 +126,8 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> command = program_command();
+    std::vector<std::string> command = under_test().emulator;
+    command.push_back(under_test().program);
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : command) {
@@ -105,7 +136,7 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
@@ -118,7 +149,9 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
     if (to != output_to::pipe) {
         close_fd(out.read);
     }
-    check(fcntl(in.write, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    for (const int fd : {in.write, out.read, err.read}) {
+        check(fd < 0 || fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    }
 
     program_run run;
     std::size_t sent = 0;
@@ -126,15 +159,22 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
         close_fd(in.write);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_seconds);
-    while (out.read >= 0 || err.read >= 0) {
+    // Collect output until the program ends, not until its pipes close: a
+    // helper it started (a wineserver, say) may hold them open long after.
+    int wait_status = 0;
+    for (;;) {
+        if (waitpid(pid, &wait_status, WNOHANG) == pid) {
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.timed_out = true;
             kill(pid, SIGKILL);
+            waitpid(pid, &wait_status, 0);
             break;
         }
         pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
-        if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
+        if (poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 10))) < 0) {
             check(errno == EINTR, "poll");
             continue;
         }
@@ -154,30 +194,20 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
             }
         }
     }
+    // All the program wrote is in the pipes now.
+    while (drain(out.read, run.out)) {
+    }
+    while (drain(err.read, run.err)) {
+    }
     close_fd(in.write);
     close_fd(out.read);
     close_fd(err.read);
 
-    int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0) {
-        check(errno == EINTR, "waitpid");
-    }
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    run.out = folded(std::move(run.out));
-    run.err = folded(std::move(run.err));
+    if (under_test().windows) {
+        run.out = without_carriage_returns(run.out);
+        run.err = without_carriage_returns(run.err);
+    }
     return run;
 }
 
-std::string folded(std::string text) {
-    const char* fold = std::getenv("SIZECONV_FOLD_CRLF");
-    if (!fold || !*fold) {
-        return text;
-    }
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            result.push_back(text[i]);
-        }
-    }
-    return result;
-}

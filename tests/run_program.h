@@ -21,17 +21,22 @@ struct program_run {
     bool timed_out = false;
 };
 
-// The command that starts the program: SIZECONV_EMULATOR (if set) followed by
-// SIZECONV_PROGRAM, or else the program this test was built with.
-std::vector<std::string> program_command();
+// Which program the tests run, and how.
+struct program_under_test {
+    std::vector<std::string> emulator;  // words put before the program, such as wine
+    std::string program;
+    bool windows = false;  // a Windows build: text mode ends lines with CR LF
+};
+program_under_test& under_test();
+
+// Takes the options that choose the program: --program=PATH, --emulator=WORD
+// (once for each word of the emulator's command) and --windows. Returns false
+// on any other argument.
+bool choose_program(const std::vector<std::string>& arguments);
 
 // Runs the program with `input` on standard input, then end of input. A run
 // that has not ended after `limit_seconds` is killed and marked timed out.
 program_run run_program(const std::string& input, output_to to = output_to::pipe,
                         const std::vector<std::string>& args = {}, double limit_seconds = 30);
-
-// Makes a run's output comparable across platforms: Windows text mode ends
-// lines with CR LF; when SIZECONV_FOLD_CRLF is set, CR LF becomes LF.
-std::string folded(std::string text);
 
 #endif

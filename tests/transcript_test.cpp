@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(load_transcripts())
 TEST(Arguments, AreIgnored) {
     const program_run plain = run_program("3\n5000\n9\n");
     const program_run with_arguments = run_program("3\n5000\n9\n", output_to::pipe, {"--help", "9", "-"});
+    ASSERT_FALSE(plain.timed_out || with_arguments.timed_out);
     EXPECT_EQ(with_arguments.out, plain.out);
     EXPECT_EQ(with_arguments.err, "");
     EXPECT_EQ(with_arguments.status, 0);

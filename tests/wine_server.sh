@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Starts or stops the one wineserver that a test run's Windows tests share,
+# in the private wine prefix PREFIX, so that each run of the program under
+# wine starts quickly. Stopping ends only that prefix's server.
+#
+# usage: wine_server.sh start|stop PREFIX
+set -euo pipefail
+export WINEPREFIX=$2 WINEDEBUG=-all
+case $1 in
+start)
+    mkdir -p "$WINEPREFIX"
+    wineserver --kill 2>/dev/null || true  # one left from a run that was cut off
+    wineserver --persistent </dev/null &>/dev/null  # it stays: it must not hold the caller's output open
+    if [[ ! -e $WINEPREFIX/system.reg ]]; then
+        wineboot --init >/dev/null 2>&1
+    fi
+    ;;
+stop)
+    wineserver --kill
+    ;;
+*)
+    echo "usage: $0 start|stop PREFIX" >&2
+    exit 2
+    ;;
+esac
