@@ -3,23 +3,25 @@
 # in the private wine prefix PREFIX, so that each run of the program under
 # wine starts quickly. Stopping ends only that prefix's server.
 #
-# usage: wine_server.sh start|stop PREFIX
+# usage: wine_server.sh start|stop PREFIX WINE64 WINESERVER
 set -euo pipefail
 export WINEPREFIX=$2 WINEDEBUG=-all
+wine64=$3
+wineserver=$4
 case $1 in
 start)
     mkdir -p "$WINEPREFIX"
-    wineserver --kill 2>/dev/null || true  # one left from a run that was cut off
-    wineserver --persistent </dev/null &>/dev/null  # it stays: it must not hold the caller's output open
+    "$wineserver" --kill 2>/dev/null || true  # one left from a run that was cut off
+    "$wineserver" --persistent </dev/null &>/dev/null  # it stays: it must not hold the caller's output open
     if [[ ! -e $WINEPREFIX/system.reg ]]; then
-        wineboot --init >/dev/null 2>&1
+        "$wine64" wineboot --init &>/dev/null
     fi
     ;;
 stop)
-    wineserver --kill
+    "$wineserver" --kill
     ;;
 *)
-    echo "usage: $0 start|stop PREFIX" >&2
+    echo "usage: $0 start|stop PREFIX WINE64 WINESERVER" >&2
     exit 2
     ;;
 esac
