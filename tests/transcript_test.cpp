@@ -1,6 +1,7 @@
 // Whole runs of the program: what goes in, what must come out. The cases are
 // rows of transcripts.txt, whose head tells its columns; this file runs them.
 
+#include "program_text.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,6 @@
 #include <vector>
 
 namespace {
-
-const std::string menu =
-    "Hello World! I help with file size conversions.\n"
-    "\n"
-    "\n"
-    "1 -> to run a bit to byte conversion\n"
-    "2 -> to run a byte to bit conversion\n"
-    "3 -> to run a byte to kilobyte conversion\n"
-    "4 -> to run a kilobyte to byte conversion\n"
-    "5 -> to run a kilobyte to megabyte conversion\n"
-    "6 -> to run a megabyte to kilobyte conversion\n"
-    "7 -> to run a byte to megabyte conversion\n"
-    "8 -> to run a megabyte to byte conversion\n"
-    "9 -> to exit\n"
-    "\n"
-    "Press a number: ";
 
 std::string expand(std::string_view pattern) {
     std::string text;
