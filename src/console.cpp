@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr const char* output_failed = "cannot write to standard output";
+
 // How much of an unreadable word an error message quotes.
 constexpr std::size_t quote_limit = 40;
 
@@ -23,9 +25,13 @@ public:
     [[nodiscard]] const std::string& taken() const { return taken_; }
 
 private:
-    int_type underflow() override { return source_.sgetc(); }
+    int_type underflow() override {
+        show_output_before_waiting();
+        return source_.sgetc();
+    }
 
     int_type uflow() override {
+        show_output_before_waiting();
         const int_type c = source_.sbumpc();
         const bool skipped = taken_.empty() && is_space(c);
         if (!skipped && !traits_type::eq_int_type(c, traits_type::eof()) && taken_.size() <= quote_limit) {
@@ -35,6 +41,15 @@ private:
     }
 
     std::streamsize showmanyc() override { return source_.in_avail(); }
+
+    // Whatever was written is on the console before a read waits for input,
+    // so the user sees the prompt. Input already there (typed ahead, or from
+    // a script) does not wait, and the prompt goes out with the next line.
+    void show_output_before_waiting() {
+        if (source_.in_avail() <= 0) {
+            flush_output();
+        }
+    }
 
     std::streambuf& source_;
     std::string taken_;
@@ -87,7 +102,7 @@ void write_line(const char* text) {
 
 void flush_output() {
     if (!std::cout.flush()) {
-        fail("cannot write to standard output");
+        fail(output_failed);
     }
 }
 
@@ -98,7 +113,9 @@ void fail(const std::string& message) {
 
 template <typename Number>
 Number read_number(const std::string& expected, std::optional<Number> at_end) {
-    flush_output();
+    if (!std::cout) {
+        fail(output_failed);
+    }
     std::streambuf& source = *std::cin.rdbuf();
     recording_buffer recorder(source);
     std::istream in(&recorder);

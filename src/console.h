@@ -16,7 +16,8 @@ void write_line(const char* text);
 
 // Reads the next number by formatted extraction: white space before it is
 // skipped, and reading stops at the first character that cannot continue the
-// number, which is left for the next read. Pending output is written first.
+// number, which is left for the next read. Pending output is written before
+// the read waits for input.
 // At the end of input it returns `at_end` if given. Otherwise, and whenever
 // the input holds something that is not such a number, or standard output can
 // no longer be written, the run ends with status 1 and a message that says

@@ -47,7 +47,8 @@ static void clear_screen() {
     FillConsoleOutputAttribute(console, buffer.wAttributes, cells, home, &done);
     SetConsoleCursorPosition(console, home);
 #else
-    if (isatty(STDOUT_FILENO) == 1) {
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run
+    if (terminal) {
         std::cout << clear;
     }
 #endif
