@@ -23,6 +23,7 @@ class recording_buffer final : public std::streambuf {
 public:
     explicit recording_buffer(std::streambuf& source) : source_(source) {}
     [[nodiscard]] const std::string& taken() const { return taken_; }
+    void forget() { taken_.clear(); }
 
 private:
     int_type underflow() override {
@@ -116,9 +117,13 @@ Number read_number(const std::string& expected, std::optional<Number> at_end) {
     if (!std::cout) {
         fail(output_failed);
     }
+    // One reader serves the whole run: setting up a stream costs more than
+    // reading a number. Every read that fails ends the run, so it is always
+    // in a good state here.
     std::streambuf& source = *std::cin.rdbuf();
-    recording_buffer recorder(source);
-    std::istream in(&recorder);
+    static recording_buffer recorder(source);
+    static std::istream in(&recorder);
+    recorder.forget();
     Number number{};
     if (in >> number) {
         return number;

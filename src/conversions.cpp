@@ -2,7 +2,9 @@
 
 #include "console.h"
 
+#include <charconv>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #ifdef _WIN32
@@ -60,11 +62,24 @@ static double ask_quantity(const char* unit) {
     return read_number<double>(std::string("a number of ") + unit);
 }
 
+static void write_piece(const char* text) {
+    std::cout << text;
+}
+
+// A figure goes out as the stream's default insertion writes it: printf's %g,
+// six significant digits. std::to_chars is defined to give exactly those
+// characters, and takes a fraction of the time.
+static void write_piece(double figure) {
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), figure, std::chars_format::general, 6).ptr;
+    std::cout.write(text, end - text);
+}
+
 // Clears the console and writes the sentence, piece by piece, then an empty line.
 template <typename... Pieces>
 static void state(const Pieces&... pieces) {
     clear_screen();
-    (std::cout << ... << pieces);
+    (write_piece(pieces), ...);
     line_end();
     line_end();
 }
