@@ -118,8 +118,8 @@ Number read_number(const std::string& expected, std::optional<Number> at_end) {
         fail(output_failed);
     }
     // One reader serves the whole run: setting up a stream costs more than
-    // reading a number. Every read that fails ends the run, so it is always
-    // in a good state here.
+    // reading a number. A read that fails ends the run, so the reader is
+    // either good here or at the end of input, where it rightly stays.
     std::streambuf& source = *std::cin.rdbuf();
     static recording_buffer recorder(source);
     static std::istream in(&recorder);
