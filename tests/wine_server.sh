@@ -14,7 +14,9 @@ start)
     "$wineserver" --kill 2>/dev/null || true  # one left from a run that was cut off
     "$wineserver" --persistent </dev/null &>/dev/null  # it stays: it must not hold the caller's output open
     if [[ ! -e $WINEPREFIX/system.reg ]]; then
-        "$wine64" wineboot --init &>/dev/null
+        # No Mono or Gecko: the program needs neither, and their installers
+        # would only slow the first start.
+        WINEDLLOVERRIDES='mscoree,mshtml=' "$wine64" wineboot --init &>/dev/null
     fi
     ;;
 stop)
