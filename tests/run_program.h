@@ -24,7 +24,7 @@ struct program_run {
 // Which program the tests run, and how.
 struct program_under_test {
     std::vector<std::string> emulator;  // words put before the program, such as wine
-    std::string program;
+    std::string program;                // by default, the one built with these tests
     bool windows = false;  // a Windows build: text mode ends lines with CR LF
 };
 program_under_test& under_test();
