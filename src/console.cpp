@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
+#include <system_error>
 
 namespace {
 
@@ -12,36 +13,76 @@ constexpr const char* output_failed = "cannot write to standard output";
 // How much of an unreadable word an error message quotes.
 constexpr std::size_t quote_limit = 40;
 
+// The most characters one number may have: far beyond any number a person or
+// a script writes (a double's longest exact decimal form has under 1,100), and
+// small enough that reading one never takes much memory.
+constexpr std::size_t number_limit = 4096;
+
+using traits = std::streambuf::traits_type;
+
 bool is_space(std::streambuf::int_type c) {
-    return c != std::streambuf::traits_type::eof() && std::isspace(c) != 0;
+    return !traits::eq_int_type(c, traits::eof()) && std::isspace(c) != 0;
 }
 
-// Passes standard input through to one read, keeping a copy of what the read
-// takes from its first character that is not white space on: after a failed
-// read, those characters are gone from the stream, yet the message names them.
-class recording_buffer final : public std::streambuf {
+// Stands between standard input and one read of a number, and makes the read
+// safe whatever arrives:
+// - it keeps a copy of the start of what the read takes from its first
+//   character that is not white space on: after a failed read, those
+//   characters are gone from the stream, yet the message names them;
+// - it ends a number that reaches the length limit, so that memory stays
+//   bounded however long the number is (white space before it is not part of
+//   it and may go on for ever);
+// - it turns an error reading standard input into the end of the read,
+//   keeping the system's reason, where the file buffer would throw.
+class read_filter final : public std::streambuf {
 public:
-    explicit recording_buffer(std::streambuf& source) : source_(source) {}
+    explicit read_filter(std::streambuf& source) : source_(source) {}
+
+    // Forgets the last read before the next one.
+    void start() {
+        taken_.clear();
+        length_ = 0;
+    }
     [[nodiscard]] const std::string& taken() const { return taken_; }
-    void forget() { taken_.clear(); }
+    [[nodiscard]] bool too_long() const { return too_long_; }
+    [[nodiscard]] const std::error_code& error() const { return error_; }
 
 private:
-    int_type underflow() override {
-        show_output_before_waiting();
-        return source_.sgetc();
-    }
+    int_type underflow() override { return next(false); }
+    int_type uflow() override { return next(true); }
+    std::streamsize showmanyc() override { return error_ ? -1 : source_.in_avail(); }
 
-    int_type uflow() override {
-        show_output_before_waiting();
-        const int_type c = source_.sbumpc();
-        const bool skipped = taken_.empty() && is_space(c);
-        if (!skipped && !traits_type::eq_int_type(c, traits_type::eof()) && taken_.size() <= quote_limit) {
-            taken_.push_back(traits_type::to_char_type(c));
+    // The next character, taken from the source when `take` is set.
+    int_type next(bool take) {
+        if (error_ || too_long_) {
+            return traits::eof();
         }
-        return c;
+        try {
+            show_output_before_waiting();
+            const int_type c = source_.sgetc();
+            if (traits::eq_int_type(c, traits::eof())) {
+                return c;
+            }
+            const bool before_number = length_ == 0 && is_space(c);
+            if (!before_number && length_ == number_limit && !is_space(c)) {
+                too_long_ = true;
+                return traits::eof();
+            }
+            if (take) {
+                source_.sbumpc();
+                if (!before_number) {
+                    ++length_;
+                    if (taken_.size() <= quote_limit) {
+                        taken_.push_back(traits::to_char_type(c));
+                    }
+                }
+            }
+            return c;
+        } catch (const std::ios_base::failure& failure) {
+            error_ = failure.code();
+            return traits::eof();
+        }
     }
-
-    std::streamsize showmanyc() override { return source_.in_avail(); }
 
     // Whatever was written is on the console before a read waits for input,
     // so the user sees the prompt. Input already there (typed ahead, or from
@@ -54,19 +95,17 @@ private:
 
     std::streambuf& source_;
     std::string taken_;
+    std::size_t length_ = 0;  // characters of the number taken so far
+    bool too_long_ = false;
+    std::error_code error_;
 };
 
-// Adds the rest of the word a failed read stopped in, as far as it has
-// arrived: quoting it must never wait for more input.
-void take_rest_of_word(std::streambuf& source, std::string& found) {
-    while (found.size() <= quote_limit) {
-        const auto c = source.sgetc();
-        if (c == std::streambuf::traits_type::eof() || is_space(c)) {
-            return;
-        }
-        found.push_back(std::streambuf::traits_type::to_char_type(c));
-        source.sbumpc();
-        if (source.in_avail() <= 0) {
+// Takes the rest of the word a failed read stopped in, as far as the quote
+// goes and as far as it has arrived: quoting it must never wait for input.
+void take_rest_of_word(read_filter& input) {
+    while (input.taken().size() <= quote_limit && !is_space(input.sgetc())) {
+        input.sbumpc();
+        if (input.in_avail() <= 0) {
             return;
         }
     }
@@ -120,18 +159,25 @@ Number read_number(const std::string& expected, std::optional<Number> at_end) {
     // One reader serves the whole run: setting up a stream costs more than
     // reading a number. A read that fails ends the run, so the reader is
     // either good here or at the end of input, where it rightly stays.
-    std::streambuf& source = *std::cin.rdbuf();
-    static recording_buffer recorder(source);
-    static std::istream in(&recorder);
-    recorder.forget();
+    static read_filter filter(*std::cin.rdbuf());
+    static std::istream in(&filter);
+    filter.start();
     Number number{};
-    if (in >> number) {
+    const bool read = static_cast<bool>(in >> number);
+    if (!read && !in.eof()) {
+        take_rest_of_word(filter);
+    }
+    if (filter.error()) {
+        fail("cannot read standard input: " + filter.error().message());
+    }
+    if (filter.too_long()) {
+        fail("expected " + expected + ", got " + quoted(filter.taken()) + ", longer than " +
+             std::to_string(number_limit) + " characters");
+    }
+    if (read) {
         return number;
     }
-    std::string found = recorder.taken();
-    if (!in.eof()) {
-        take_rest_of_word(source, found);
-    }
+    const std::string& found = filter.taken();
     if (found.empty() && at_end) {
         return *at_end;
     }

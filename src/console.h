@@ -19,9 +19,10 @@ void write_line(const char* text);
 // number, which is left for the next read. Pending output is written before
 // the read waits for input.
 // At the end of input it returns `at_end` if given. Otherwise, and whenever
-// the input holds something that is not such a number, or standard output can
-// no longer be written, the run ends with status 1 and a message that says
-// what was `expected` (such as "a number of bytes") and what was found.
+// the input holds something that is not such a number or a number too long to
+// be read, standard input cannot be read, or standard output can no longer be
+// written, the run ends with status 1 and a message that says what was
+// `expected` (such as "a number of bytes") and what was found.
 template <typename Number>
 Number read_number(const std::string& expected, std::optional<Number> at_end = std::nullopt);
 

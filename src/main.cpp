@@ -5,6 +5,7 @@
 #include "conversions.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 // The menu's own number for leaving; the end of input leaves as it does.
@@ -33,10 +34,8 @@ static int show_menu() {
     return choice;
 }
 
-int main() {
-    // Whole buffers in and out; every line is still flushed as it ends.
-    std::ios::sync_with_stdio(false);
-
+// One run: greeting, menu and conversion, until a number outside 1 to 8.
+static void run() {
     static constexpr void (*const conversions[])() = {
         bits_to_bytes,          bytes_to_bits,          bytes_to_kilobytes, kilobytes_to_bytes,
         kilobytes_to_megabytes, megabytes_to_kilobytes, bytes_to_megabytes, megabytes_to_bytes,
@@ -52,5 +51,17 @@ int main() {
         conversions[choice - 1]();
     }
     flush_output();
+}
+
+int main() {
+    // Whole buffers in and out; every line is still flushed as it ends.
+    std::ios::sync_with_stdio(false);
+    // Reads and writes report their failures without throwing; anything else
+    // (memory running out, say) still ends the run with a message.
+    try {
+        run();
+    } catch (const std::exception& problem) {
+        fail(problem.what());
+    }
     return EXIT_SUCCESS;
 }

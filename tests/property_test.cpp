@@ -199,7 +199,7 @@ public:
                                                        "-1e999", "99999999999", "0x1A", "1,000", "4.5", "e5", "--1",
                                                        std::string(1, '\0'), "\x1b[2J", "\xff\xfe"};
         switch (number(0, 3)) {
-            case 0: return digits(20, 400);
+            case 0: return digits(20, chance(0.1) ? 6000 : 400);  // some past the limit on one number
             case 1: {
                 std::string bytes;
                 for (int n = number(1, 3); n > 0; --n) {
@@ -229,7 +229,7 @@ TEST(Property, AnyStreamEndsCleanly) {
         if (make.chance(0.5) && !stream.empty()) {
             stream.resize(static_cast<std::size_t>(make.number(0, static_cast<int>(stream.size()))));
         }
-        const std::string problem = check_run(run_program(stream, output_to::pipe, {}, limit_seconds));
+        const std::string problem = check_run(run_program(stream, {output_to::pipe, input_from::pipe, {}, limit_seconds}));
         if (!problem.empty()) {
             ADD_FAILURE() << "seed " << chosen_seed << ", stream " << n << " '" << escaped(stream) << "': " << problem;
             ++failures;
@@ -290,7 +290,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                 status = 1;
             }
         }
-        const program_run run = run_program(stream, output_to::pipe, {}, limit_seconds);
+        const program_run run = run_program(stream, {output_to::pipe, input_from::pipe, {}, limit_seconds});
         std::string problem = check_run(run);
         if (problem.empty() && (run.out != output || run.err != error || run.status != status)) {
             problem = "expected output '" + escaped(output) + "', error '" + escaped(error) + "', status " + std::to_string(status) +

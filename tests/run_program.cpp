@@ -9,10 +9,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +73,49 @@ std::string without_carriage_returns(const std::string& text) {
     return result;
 }
 
+// Hands out the parts of an input one after another. A part sent many times
+// over goes out from a block of copies, so that even endless input leaves in
+// large writes and takes no more memory than one block.
+class input_feed {
+public:
+    explicit input_feed(std::vector<input_part> parts) : parts_(std::move(parts)) { next_block(); }
+    [[nodiscard]] bool done() const { return at_ == block_.size(); }
+    [[nodiscard]] std::string_view pending() const { return std::string_view(block_).substr(at_); }
+    void sent(std::size_t count) {
+        at_ += count;
+        if (at_ == block_.size()) {
+            next_block();
+        }
+    }
+
+private:
+    void next_block() {
+        constexpr std::uint64_t block_bytes = 65536;
+        block_.clear();
+        at_ = 0;
+        while (block_.empty() && part_ < parts_.size()) {
+            input_part& part = parts_[part_];
+            if (!part.text.empty() && part.times > 0) {
+                const std::uint64_t copies = std::min(part.times, std::max<std::uint64_t>(1, block_bytes / part.text.size()));
+                for (std::uint64_t n = 0; n < copies; ++n) {
+                    block_ += part.text;
+                }
+                if (part.times != endless) {
+                    part.times -= copies;
+                }
+            }
+            if (part.text.empty() || part.times == 0) {
+                ++part_;
+            }
+        }
+    }
+
+    std::vector<input_part> parts_;
+    std::size_t part_ = 0;
+    std::string block_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace
 
 program_under_test& under_test() {
@@ -95,19 +141,39 @@ bool choose_program(const std::vector<std::string>& arguments) {
     return true;
 }
 
-program_run run_program(const std::string& input, output_to to, const std::vector<std::string>& args,
-                        double limit_seconds) {
+program_run run_program(const std::string& input, const run_options& options) {
+    return run_program(std::vector<input_part>{{input}}, options);
+}
+
+program_run run_program(const std::vector<input_part>& input, const run_options& options) {
     // Writing to a program that has already ended must fail, not end this test.
     std::signal(SIGPIPE, SIG_IGN);
 
+    input_feed feed(input);
     pipe_ends in = make_pipe();
     pipe_ends out = make_pipe();
     pipe_ends err = make_pipe();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-    if (to == output_to::full_device) {
+    switch (options.from) {
+        case input_from::pipe: posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO); break;
+        case input_from::directory: posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0); break;
+        case input_from::closed: posix_spawn_file_actions_addclose(&actions, STDIN_FILENO); break;
+        case input_from::nonblocking:
+            // All the input is in the pipe before the program starts, and the
+            // pipe stays open: once the program has read it, a read finds
+            // nothing, yet the input has not ended.
+            while (!feed.done()) {
+                const ssize_t wrote = write(in.write, feed.pending().data(), std::min<std::size_t>(feed.pending().size(), 65536));
+                check(wrote > 0, "write");
+                feed.sent(static_cast<std::size_t>(wrote));
+            }
+            check(fcntl(in.read, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+            posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
+            break;
+    }
+    if (options.to == output_to::full_device) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
@@ -120,7 +186,7 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    if (to != output_to::closed_pipe) {
+    if (options.to != output_to::closed_pipe) {
         sigaddset(&defaults, SIGPIPE);
     }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -128,7 +194,7 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
 
     std::vector<std::string> command = under_test().emulator;
     command.push_back(under_test().program);
-    command.insert(command.end(), args.begin(), args.end());
+    command.insert(command.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (std::string& word : command) {
         argv.push_back(word.data());
@@ -143,37 +209,46 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
         errno = spawned;
         check(false, argv[0]);
     }
+    // The program has started and reads nothing until the input goes out, so
+    // a limit set now holds for all it does with the input.
+    if (options.address_space_limit > 0) {
+        const rlimit limit{options.address_space_limit, options.address_space_limit};
+        check(prlimit(pid, RLIMIT_AS, &limit, nullptr) == 0, "prlimit");
+    }
     close_fd(in.read);
     close_fd(out.write);
     close_fd(err.write);
-    if (to != output_to::pipe) {
+    if (options.to != output_to::pipe) {
         close_fd(out.read);
+    }
+    if (options.from != input_from::pipe) {
+        feed = input_feed({});  // sent already, or nowhere to send it
     }
     for (const int fd : {in.write, out.read, err.read}) {
         check(fd < 0 || fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
     }
 
     program_run run;
-    std::size_t sent = 0;
-    if (input.empty()) {
+    if (feed.done() && options.from == input_from::pipe) {
         close_fd(in.write);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.limit_seconds);
     // Collect output until the program ends, not until its pipes close: a
     // helper it started (a wineserver, say) may hold them open long after.
     int wait_status = 0;
+    rusage usage{};
     for (;;) {
-        if (waitpid(pid, &wait_status, WNOHANG) == pid) {
+        if (wait4(pid, &wait_status, WNOHANG, &usage) == pid) {
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.timed_out = true;
             kill(pid, SIGKILL);
-            waitpid(pid, &wait_status, 0);
+            wait4(pid, &wait_status, 0, &usage);
             break;
         }
-        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
+        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {feed.done() ? -1 : in.write, POLLOUT, 0}};
         if (poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 10))) < 0) {
             check(errno == EINTR, "poll");
             continue;
@@ -185,12 +260,13 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
             drain(err.read, run.err);
         }
         if (fds[2].revents != 0) {
-            const ssize_t wrote = write(in.write, input.data() + sent, input.size() - sent);
+            const ssize_t wrote = write(in.write, feed.pending().data(), feed.pending().size());
             if (wrote > 0) {
-                sent += static_cast<std::size_t>(wrote);
+                feed.sent(static_cast<std::size_t>(wrote));
             }
-            if (sent == input.size() || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
+            if (feed.done() || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
                 close_fd(in.write);  // all sent, or the program stopped reading
+                feed = input_feed({});
             }
         }
     }
@@ -204,10 +280,10 @@ program_run run_program(const std::string& input, output_to to, const std::vecto
     close_fd(err.read);
 
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    run.peak_kib = usage.ru_maxrss;
     if (under_test().windows) {
         run.out = without_carriage_returns(run.out);
         run.err = without_carriage_returns(run.err);
     }
     return run;
 }
-

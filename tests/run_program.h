@@ -4,6 +4,8 @@
 // Runs the program under test as a separate process, feeds it standard input
 // and collects what it writes.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,35 @@ enum class output_to {
     closed_pipe,  // a pipe nobody reads, with SIGPIPE ignored: every write fails
 };
 
+// Where the program's standard input comes from.
+enum class input_from {
+    pipe,         // the input, then the end of input
+    directory,    // the directory /: every read fails
+    closed,       // no standard input at all: every read fails
+    nonblocking,  // a non-blocking pipe that holds the input (at most 64 KiB) and never ends
+};
+
+// A piece of input, sent `times` times over, or for ever.
+constexpr std::uint64_t endless = std::numeric_limits<std::uint64_t>::max();
+struct input_part {
+    std::string text;
+    std::uint64_t times = 1;
+};
+
+struct run_options {
+    output_to to = output_to::pipe;
+    input_from from = input_from::pipe;
+    std::vector<std::string> args;
+    double limit_seconds = 30;  // a run still going then is killed and marked timed out
+    std::uint64_t address_space_limit = 0;  // bytes the program may map; 0 for no limit
+};
+
 struct program_run {
     std::string out;
     std::string err;
     int status = -1;  // exit status, or 128 + the signal that ended it
     bool timed_out = false;
+    long peak_kib = 0;  // the most resident memory the process had
 };
 
 // Which program the tests run, and how.
@@ -34,9 +60,9 @@ program_under_test& under_test();
 // on any other argument.
 bool choose_program(const std::vector<std::string>& arguments);
 
-// Runs the program with `input` on standard input, then end of input. A run
-// that has not ended after `limit_seconds` is killed and marked timed out.
-program_run run_program(const std::string& input, output_to to = output_to::pipe,
-                        const std::vector<std::string>& args = {}, double limit_seconds = 30);
+// Runs the program with the parts of `input` on standard input, one after
+// another, then the end of input (for input_from::pipe).
+program_run run_program(const std::vector<input_part>& input, const run_options& options = {});
+program_run run_program(const std::string& input, const run_options& options = {});
 
 #endif

@@ -38,7 +38,9 @@ struct transcript {
     std::string output;
     std::string error;
     int status = 0;
-    output_to to = output_to::pipe;
+    run_options options;
+    bool endless = false;  // the input is sent over and over, without end
+    std::string only;      // the one platform the row holds on, if any
 };
 
 void PrintTo(const transcript& row, std::ostream* os) { *os << row.name; }
@@ -75,11 +77,21 @@ std::string unescape(const std::string& column) {
     return text;
 }
 
-output_to destination(const std::string& column) {
-    if (column == "pipe") return output_to::pipe;
-    if (column == "full") return output_to::full_device;
-    if (column == "closed") return output_to::closed_pipe;
-    throw std::runtime_error("unknown destination '" + column + "'");
+// Takes an option column, such as to=full, into the row.
+void take_option(const std::string& column, transcript& row) {
+    const std::size_t equals = column.find('=');
+    const std::string key = column.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : column.substr(equals + 1);
+    if (key == "to" && value == "pipe") row.options.to = output_to::pipe;
+    else if (key == "to" && value == "full") row.options.to = output_to::full_device;
+    else if (key == "to" && value == "closed") row.options.to = output_to::closed_pipe;
+    else if (key == "from" && value == "pipe") row.options.from = input_from::pipe;
+    else if (key == "from" && value == "endless") row.endless = true;
+    else if (key == "from" && value == "directory") row.options.from = input_from::directory;
+    else if (key == "from" && value == "closed") row.options.from = input_from::closed;
+    else if (key == "from" && value == "nonblocking") row.options.from = input_from::nonblocking;
+    else if (key == "only" && (value == "posix" || value == "windows")) row.only = value;
+    else throw std::runtime_error("unknown option '" + column + "'");
 }
 
 std::vector<transcript> load_transcripts() {
@@ -100,11 +112,19 @@ std::vector<transcript> load_transcripts() {
             for (std::string column; std::getline(fields, column, '\t');) {
                 columns.push_back(column);
             }
-            if (columns.size() != 5 && columns.size() != 6) {
-                throw std::runtime_error("expected 5 or 6 columns, found " + std::to_string(columns.size()));
+            if (columns.size() < 5) {
+                throw std::runtime_error("expected at least 5 columns, found " + std::to_string(columns.size()));
             }
-            rows.push_back({columns[0], unescape(columns[1]), expand(unescape(columns[2])), unescape(columns[3]),
-                            std::stoi(columns[4]), columns.size() == 6 ? destination(columns[5]) : output_to::pipe});
+            transcript row;
+            row.name = columns[0];
+            row.input = unescape(columns[1]);
+            row.output = expand(unescape(columns[2]));
+            row.error = unescape(columns[3]);
+            row.status = std::stoi(columns[4]);
+            for (std::size_t i = 5; i < columns.size(); ++i) {
+                take_option(columns[i], row);
+            }
+            rows.push_back(row);
         } catch (const std::exception& problem) {
             std::cerr << SIZECONV_TRANSCRIPTS << ":" << number << ": " << problem.what() << "\n";
             std::exit(2);
@@ -117,7 +137,10 @@ class Transcript : public testing::TestWithParam<transcript> {};
 
 TEST_P(Transcript, Matches) {
     const transcript& row = GetParam();
-    const program_run run = run_program(row.input, row.to);
+    if (!row.only.empty() && (row.only == "windows") != under_test().windows) {
+        GTEST_SKIP() << "the row holds on " << row.only << " only";
+    }
+    const program_run run = run_program({{row.input, row.endless ? endless : 1}}, row.options);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, row.output);
     EXPECT_EQ(run.err, row.error);
@@ -129,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(load_transcripts())
 
 TEST(Arguments, AreIgnored) {
     const program_run plain = run_program("3\n5000\n9\n");
-    const program_run with_arguments = run_program("3\n5000\n9\n", output_to::pipe, {"--help", "9", "-"});
+    const program_run with_arguments = run_program("3\n5000\n9\n", {output_to::pipe, input_from::pipe, {"--help", "9", "-"}});
     ASSERT_FALSE(plain.timed_out || with_arguments.timed_out);
     EXPECT_EQ(with_arguments.out, plain.out);
     EXPECT_EQ(with_arguments.err, "");

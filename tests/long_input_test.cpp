@@ -1,0 +1,128 @@
+// Input of any length, or without end: one number is read with a bounded
+// amount of memory, a number longer than the limit ends the run with a
+// message and nothing made up, and white space may go on as long as it likes.
+// Each run has an address-space limit of a few tens of MiB (but in a build
+// with a sanitizer, which maps terabytes of shadow memory at its start), and
+// its peak resident memory may not pass that of a short run by more than a
+// little.
+
+#include "program_text.h"
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+namespace {
+
+constexpr std::uint64_t number_limit = 4096;  // characters in one number
+constexpr std::uint64_t tens_of_megabytes = 30'000'000;
+constexpr double limit_seconds = 10;
+
+#ifdef SIZECONV_SANITIZED
+constexpr std::uint64_t address_space = 0;
+#else
+constexpr std::uint64_t address_space = 32 << 20;
+#endif
+constexpr long peak_margin_kib = 4096;
+
+const std::string asking_bytes = menu + "\nEnter number of bytes to convert: ";
+
+// The peak resident memory of a short run, to measure the others against.
+long short_run_peak_kib() {
+    static const long peak = [] {
+        const program_run run = run_program("3 5000 9\n", {output_to::pipe, input_from::pipe, {}, limit_seconds, address_space});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.peak_kib;
+    }();
+    return peak;
+}
+
+void expect_bounded(const program_run& run) {
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_LE(run.peak_kib, short_run_peak_kib() + peak_margin_kib);
+}
+
+std::string too_long(const std::string& expected, const std::string& start) {
+    return "sizeconv: expected " + expected + ", got '" + start + "...', longer than " + std::to_string(number_limit) +
+           " characters\n";
+}
+
+// A number that goes on: `head`, then `digit` over and over.
+struct long_number {
+    const char* name;
+    std::string head;
+    char digit;
+    std::string output;  // what the program writes before it gives up
+    std::string error;
+};
+
+void PrintTo(const long_number& row, std::ostream* os) { *os << row.name; }
+
+const std::string sevens(40, '7');
+
+const long_number long_numbers[] = {
+    {"menu_digits", "", '7', menu, too_long("a menu number", sevens)},
+    {"menu_zeros", "", '0', menu, too_long("a menu number", std::string(40, '0'))},
+    {"menu_signed", "-", '7', menu, too_long("a menu number", "-" + sevens.substr(1))},
+    {"quantity_digits", "3 ", '7', asking_bytes, too_long("a number of bytes", sevens)},
+    {"quantity_zeros", "3 ", '0', asking_bytes, too_long("a number of bytes", std::string(40, '0'))},
+    {"quantity_fraction", "3 1.", '7', asking_bytes, too_long("a number of bytes", "1." + sevens.substr(2))},
+    {"quantity_exponent", "3 1e", '7', asking_bytes, too_long("a number of bytes", "1e" + sevens.substr(2))},
+    {"quantity_signed_exponent", "3 -1e-", '7', asking_bytes, too_long("a number of bytes", "-1e-" + sevens.substr(4))},
+};
+
+// Tens of megabytes of the number and then a way out, or the number for ever.
+class LongNumber : public testing::TestWithParam<std::tuple<long_number, bool>> {};
+
+TEST_P(LongNumber, EndsTheRunAtTheLimit) {
+    const auto& [row, without_end] = GetParam();
+    const program_run run = run_program(
+        {{row.head}, {std::string(1, row.digit), without_end ? endless : tens_of_megabytes}, {"\n9\n"}},
+        {output_to::pipe, input_from::pipe, {}, limit_seconds, address_space});
+    expect_bounded(run);
+    EXPECT_EQ(run.out, row.output);
+    EXPECT_EQ(run.err, row.error);
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LongNumber, testing::Combine(testing::ValuesIn(long_numbers), testing::Bool()),
+                         [](const testing::TestParamInfo<LongNumber::ParamType>& row) {
+                             return std::string(std::get<0>(row.param).name) +
+                                    (std::get<1>(row.param) ? "_endless" : "_tens_of_megabytes");
+                         });
+
+// A number of exactly the limit is read and converted; one character more is
+// too long, at the menu and for a quantity.
+TEST(LongNumber, LimitIsExact) {
+    const run_options options{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space};
+    const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {"9\n"}}, options);
+    EXPECT_EQ(menu_at_limit.out, menu + "\n");
+    EXPECT_EQ(menu_at_limit.status, 0);
+    const program_run menu_past_limit = run_program({{"0", number_limit}, {"9\n"}}, options);
+    EXPECT_EQ(menu_past_limit.err, too_long("a menu number", std::string(40, '0')));
+    EXPECT_EQ(menu_past_limit.status, 1);
+
+    const program_run quantity_at_limit = run_program({{"3 "}, {"0", number_limit - 2}, {"1.\n9\n"}}, options);
+    EXPECT_EQ(quantity_at_limit.out, asking_bytes + "1 bytes is 0.000976562 kilobytes.\n\n" + menu + "\n");
+    EXPECT_EQ(quantity_at_limit.status, 0);
+    const program_run quantity_past_limit = run_program({{"3 "}, {"0", number_limit - 1}, {"1.\n9\n"}}, options);
+    EXPECT_EQ(quantity_past_limit.out, asking_bytes);
+    EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", std::string(40, '0')));
+    EXPECT_EQ(quantity_past_limit.status, 1);
+}
+
+// White space is not part of a number: the program goes on waiting for one
+// through any amount of it, at the menu and for a quantity.
+TEST(LongWhiteSpace, IsSkipped) {
+    const program_run run = run_program({{" \n\t", 3'000'000}, {"3"}, {"\n \r\n", 3'000'000}, {"5000 9\n"}},
+                                        {output_to::pipe, input_from::pipe, {}, limit_seconds, address_space});
+    expect_bounded(run);
+    EXPECT_EQ(run.out, asking_bytes + "5000 bytes is 4.88281 kilobytes.\n\n" + menu + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace
