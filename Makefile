@@ -1,10 +1,11 @@
 # Wraps CMake: `make run` builds and starts the program, `make test` builds
-# and runs every test.
+# and runs every test, `make packages` makes every package into packages/.
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PACKAGES ?= packages
 
-.PHONY: all build run test install clean
+.PHONY: all build run test install packages clean
 
 all: build
 
@@ -23,5 +24,26 @@ test: build
 install: build
 	cmake --install $(BUILD)
 
+# $(call package,NAME,CMAKE OPTIONS): a release build of its own, and its packages.
+define package
+cmake -S . -B build-packages/$(1) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(2) >/dev/null
+cmake --build build-packages/$(1) -j $(JOBS) >/dev/null
+cd build-packages/$(1) && cpack -B $(abspath $(PACKAGES)) >/dev/null
+endef
+
+# The self-contained .tar.gz, the .deb with the distribution's C++ runtime,
+# and the Windows .zip where mingw-w64 is installed.
+packages:
+	rm -rf build-packages $(PACKAGES)
+	$(call package,tar,-DSIZECONV_STATIC_RUNTIME=ON)
+	$(call package,deb,-DSIZECONV_STATIC_RUNTIME=OFF)
+ifneq ($(shell command -v x86_64-w64-mingw32-g++),)
+	$(call package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake)
+else
+	@echo "no Windows .zip: mingw-w64 is not installed (apt-get install g++-mingw-w64-x86-64)"
+endif
+	rm -rf $(PACKAGES)/_CPack_Packages
+	@ls -l $(PACKAGES)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-packages $(PACKAGES)

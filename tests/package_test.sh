@@ -1,61 +1,106 @@
 #!/usr/bin/env bash
-# Makes the packages and checks that each holds what it should: the .tar.gz
-# and the .deb the program and its manual page, the Windows .zip the .exe.
-# The packaged program must run, and the page must render with no warning.
+# Makes the packages and checks them.
+#   contents   each package holds what it should, the licence included; the
+#              packaged program runs; the manual page renders with no warning;
+#              the .deb takes the C++ runtime from the distribution
+#   lintian    Debian's lintian finds no error and no warning in the .deb
+#   hardening  hardening-check finds the packaged Linux programs hardened, and
+#              the Windows program's header asks for ASLR and DEP
 #
-# usage: package_test.sh LINUX_BUILD [WINDOWS_BUILD]
+# usage: package_test.sh contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]
 set -euo pipefail
-linux_build=$1
-windows_build=${2-}
+mode=$1
+tar_build=$2
+deb_build=$3
+windows_build=${4-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0
+problem() {
+    echo "$@"
+    failed=1
+}
+
+cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+tarball=$(echo "$work"/packages/sizeconv-*.tar.gz)
+deb=$(echo "$work"/packages/sizeconv_*.deb)
+mkdir "$work/tar" "$work/deb"
+tar xzf "$tarball" -C "$work/tar"
+dpkg-deb -x "$deb" "$work/deb"
+tar_program=$(echo "$work"/tar/*/bin/sizeconv)
+deb_program=$work/deb/usr/bin/sizeconv
+if [[ -n $windows_build ]]; then
+    cpack --config "$windows_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+    zip=$(echo "$work"/packages/sizeconv-*.zip)
+    mkdir "$work/zip"
+    (cd "$work/zip" && cmake -E tar xf "$zip")
+fi
+
 # Checks that the listing $2 of package $1 has an entry ending in each of the rest.
 expect_entries() {
     local package=$1 listing=$2 entry
     shift 2
     for entry in "$@"; do
         if ! grep -qE "(^|[ /])${entry//./\\.}\$" <<<"$listing"; then
-            echo "$package lacks $entry; it holds:"
+            problem "$package lacks $entry; it holds:"
             echo "$listing"
-            failed=1
         fi
     done
 }
 
-cpack --config "$linux_build/CPackConfig.cmake" -B "$work/linux" >/dev/null
-tarball=$(echo "$work"/linux/sizeconv-*.tar.gz)
-deb=$(echo "$work"/linux/sizeconv_*.deb)
-expect_entries "$(basename "$tarball")" "$(tar tzf "$tarball")" bin/sizeconv share/man/man1/sizeconv.1
-expect_entries "$(basename "$deb")" "$(dpkg-deb -c "$deb")" ./usr/bin/sizeconv ./usr/share/man/man1/sizeconv.1
-if [[ $(dpkg-deb -f "$deb" Package) != sizeconv ]]; then
-    echo "the .deb's package is not named sizeconv"
-    failed=1
-fi
+check_contents() {
+    expect_entries "$(basename "$tarball")" "$(tar tzf "$tarball")" \
+        bin/sizeconv share/man/man1/sizeconv.1.gz share/doc/sizeconv/LICENSE share/doc/sizeconv/README.md
+    expect_entries "$(basename "$deb")" "$(dpkg-deb -c "$deb")" \
+        ./usr/bin/sizeconv ./usr/share/man/man1/sizeconv.1.gz \
+        ./usr/share/doc/sizeconv/copyright ./usr/share/doc/sizeconv/changelog.gz
+    [[ $(dpkg-deb -f "$deb" Package) == sizeconv ]] || problem "the .deb's package is not named sizeconv"
+    # The .deb's program uses the distribution's C++ runtime; the .tar.gz's carries its own.
+    [[ $(dpkg-deb -f "$deb" Depends) == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $(dpkg-deb -f "$deb" Depends)"
+    readelf -d "$deb_program" | grep -q 'NEEDED.*libstdc++' || problem "the .deb's program does not use the shared C++ runtime"
+    ! readelf -d "$tar_program" | grep -q 'NEEDED.*libstdc++' || problem "the .tar.gz's program needs the shared C++ runtime"
+    for program in "$tar_program" "$deb_program"; do
+        [[ $(printf '3 5000 9\n' | "$program" | grep -c '5000 bytes is 4.88281 kilobytes.') == 1 ]] ||
+            problem "the packaged program $program does not convert"
+    done
+    warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -ww -man -z 2>&1)
+    [[ -z $warnings ]] || problem "the manual page renders with warnings: $warnings"
+    if [[ -n $windows_build ]]; then
+        expect_entries "$(basename "$zip")" "$(cmake -E tar tf "$zip")" sizeconv.exe README.md LICENSE
+    fi
+}
 
-mkdir "$work/unpacked"
-tar xzf "$tarball" -C "$work/unpacked"
-program=$(echo "$work"/unpacked/*/bin/sizeconv)
-page=$(echo "$work"/unpacked/*/share/man/man1/sizeconv.1)
-if ! printf '9\n' | "$program" >/dev/null; then
-    echo "the packaged program did not end with status 0 on 9"
-    failed=1
-fi
-warnings=$(groff -ww -man -z "$page" 2>&1)
-if [[ -n $warnings ]]; then
-    echo "the manual page renders with warnings:"
-    echo "$warnings"
-    failed=1
-fi
+check_lintian() {
+    # Every tag is shown; errors and warnings fail.
+    lintian --info --display-info --fail-on error,warning "$deb" || problem "lintian finds errors or warnings in the .deb"
+}
 
-if [[ -n $windows_build ]]; then
-    cpack --config "$windows_build/CPackConfig.cmake" -B "$work/windows" >/dev/null
-    zip=$(echo "$work"/windows/sizeconv-*.zip)
-    expect_entries "$(basename "$zip")" "$(cd "$work" && cmake -E tar tf "$zip")" sizeconv.exe README.md
-fi
+check_hardening() {
+    for program in "$deb_program" "$tar_program"; do
+        report=$(hardening-check "$program" || true)
+        echo "$report"
+        for check in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
+            grep -q "^ $check: yes" <<<"$report" || problem "$program: $check is not yes"
+        done
+    done
+    if [[ -n $windows_build ]]; then
+        header=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*/sizeconv.exe)
+        grep -E '^DllCharacteristics' -A8 <<<"$header"
+        for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+            grep -qE "^[[:space:]]+$flag\$" <<<"$header" || problem "sizeconv.exe's header lacks $flag"
+        done
+    fi
+}
 
+case $mode in
+contents) check_contents ;;
+lintian) check_lintian ;;
+hardening) check_hardening ;;
+*) echo "usage: $0 contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]" >&2; exit 2 ;;
+esac
 if ((failed)); then
     exit 1
 fi
-echo "packages hold what they should"
+echo "packages: $mode as expected"

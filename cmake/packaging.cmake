@@ -1,0 +1,67 @@
+# Install rules and packages: a self-contained .tar.gz (SIZECONV_STATIC_RUNTIME
+# ON, the default) or a .deb with the distribution's C++ runtime (OFF) on
+# Linux, a .zip for Windows. Every package holds the licence, and is the same
+# byte for byte whenever it is made from the same commit.
+include(GNUInstallDirs)
+
+if(WIN32)
+  install(TARGETS sizeconv RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  install(TARGETS sizeconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Stripped for a package, the program also loses what strip leaves and no
+  # one needs: the compilers' names in its .comment section.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sizeconv\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+  # Manual pages are installed compressed, without a name or time in the header.
+  set(manual ${CMAKE_CURRENT_BINARY_DIR}/sizeconv.1)
+  add_custom_command(OUTPUT ${manual}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/sizeconv.1 ${manual}
+    COMMAND gzip -9nf ${manual}
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/sizeconv.1
+    VERBATIM)
+  add_custom_target(manual ALL DEPENDS ${manual}.gz)
+  install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(SIZECONV_STATIC_RUNTIME)
+    install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(CPACK_GENERATOR TGZ)
+  else()
+    # Debian's documentation files: the licence in its machine-readable
+    # copyright format, and the changelog in its own format, compressed.
+    set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+    add_custom_command(OUTPUT ${changelog}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog}
+      COMMAND gzip -9nf ${changelog}
+      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+      VERBATIM)
+    add_custom_target(changelog ALL DEPENDS ${changelog}.gz)
+    install(FILES packaging/copyright ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(CPACK_GENERATOR DEB)
+  endif()
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+
+set(CPACK_PACKAGE_VENDOR "The sizeconv authors")
+set(CPACK_PACKAGE_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert data sizes between bits, bytes, kilobytes and megabytes")
+set(CPACK_PACKAGE_DESCRIPTION "sizeconv is a small interactive console program. It shows a menu of eight
+conversions between bits, bytes, kilobytes and megabytes (binary multiples:
+1 byte is 8 bits, 1 kilobyte is 1024 bytes, 1 megabyte is 1024 kilobytes),
+asks for a quantity, clears the console and writes one sentence that states
+the quantity and its converted value, until a number outside 1 to 8 ends it.
+It reads a stream of numbers, so it can be scripted as well as typed at.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Time stamps inside the packages come from the last commit unless
+# SOURCE_DATE_EPOCH says otherwise; it is read when the packages are made.
+configure_file(cmake/package_time.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+include(CPack)
