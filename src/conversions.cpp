@@ -23,7 +23,7 @@ constexpr double mega = kilo * kilo;
 // included. Output that is not a console gets nothing: a file or a pipe keeps
 // clean text. A clear that fails is ignored.
 static void clear_screen() {
-    constexpr const char* clear = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
+    [[maybe_unused]] constexpr const char* clear = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
 #ifdef _WIN32
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
@@ -32,11 +32,14 @@ static void clear_screen() {
     }
     // A console that takes control sequences clears its scroll-back too; the
     // mode is put back once they are through, as the rest is plain text.
+    // (A test build defines SIZECONV_OLD_CONSOLE to try the other way.)
+#ifndef SIZECONV_OLD_CONSOLE
     if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
         std::cout << clear << std::flush;
         SetConsoleMode(console, mode);
         return;
     }
+#endif
     // An older console: blank its whole buffer and put the cursor home.
     CONSOLE_SCREEN_BUFFER_INFO buffer;
     if (!GetConsoleScreenBufferInfo(console, &buffer)) {

@@ -7,7 +7,10 @@
 # With --trace the same session runs under strace, once in the terminal and
 # once with output to a pipe, and the program must start no other process.
 #
-# usage: terminal_test.sh [--trace] PROGRAM
+# The words before PROGRAM, if any, are an emulator to run it with (such as
+# env WINEPREFIX=... wine64).
+#
+# usage: terminal_test.sh [--trace] [EMULATOR...] PROGRAM
 set -euo pipefail
 
 trace=false
@@ -15,7 +18,8 @@ if [[ ${1-} == --trace ]]; then
     trace=true
     shift
 fi
-program=$(realpath "$1")
+program=$(realpath "${@: -1}")
+emulator=("${@:1:$#-1}")
 
 work=$(mktemp -d)
 tmux() { command tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
@@ -25,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-run=("$program")
+run=("${emulator[@]}" "$program")
 if $trace; then
     run=(strace -f -q -o "$work/terminal.trace" -e trace=process "$program")
     # A sanitized build's leak checker cannot run under ptrace.
@@ -33,7 +37,7 @@ if $trace; then
 fi
 
 # Everything the pane has shown, scroll-back included, trailing blank lines cut.
-screen() { tmux capture-pane -p -S - -E - | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+screen() { tmux capture-pane -p -S - -E - 2>/dev/null | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
 # Waits until the pane shows exactly $1; gives up after 20 seconds.
 wait_for_screen() {
