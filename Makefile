@@ -31,12 +31,21 @@ cmake --build build-packages/$(1) -j $(JOBS) >/dev/null
 cd build-packages/$(1) && cpack -B $(abspath $(PACKAGES)) >/dev/null
 endef
 
-# The self-contained .tar.gz, the .deb with the distribution's C++ runtime,
-# and the Windows .zip where mingw-w64 is installed.
+# The self-contained .tar.gz and the .deb with the distribution's C++ runtime,
+# the same for 64-bit Arm where its cross compiler is installed, and the
+# Windows .zip where mingw-w64 is.
 packages:
 	rm -rf build-packages $(PACKAGES)
 	$(call package,tar,-DSIZECONV_STATIC_RUNTIME=ON)
 	$(call package,deb,-DSIZECONV_STATIC_RUNTIME=OFF)
+# The arm64 .deb's dependencies are found in Debian's arm64 libraries
+# (dpkg --add-architecture arm64; apt-get install libstdc++6:arm64).
+ifneq ($(and $(shell command -v aarch64-linux-gnu-g++),$(wildcard /usr/lib/aarch64-linux-gnu/libstdc++.so.6)),)
+	$(call package,arm64-tar,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSIZECONV_STATIC_RUNTIME=ON)
+	$(call package,arm64-deb,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSIZECONV_STATIC_RUNTIME=OFF)
+else
+	@echo "no arm64 packages: needs g++-aarch64-linux-gnu and libstdc++6:arm64 (see the README)"
+endif
 ifneq ($(shell command -v x86_64-w64-mingw32-g++),)
 	$(call package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake)
 else

@@ -43,6 +43,13 @@ else()
     set(CPACK_GENERATOR DEB)
   endif()
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+  # Debian's name for the architecture the program is built for, which a cross
+  # build does not share with the machine that makes the package.
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_VENDOR "The sizeconv authors")

@@ -8,7 +8,10 @@
 #              the Windows program's header asks for ASLR and DEP
 #
 # usage: package_test.sh contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]
+# A cross build's programs run under the emulator in SIZECONV_EMULATOR, such
+# as "qemu-aarch64 -L /usr/aarch64-linux-gnu".
 set -euo pipefail
+read -ra emulator <<<"${SIZECONV_EMULATOR-}"
 mode=$1
 tar_build=$2
 deb_build=$3
@@ -62,7 +65,7 @@ check_contents() {
     readelf -d "$deb_program" | grep -q 'NEEDED.*libstdc++' || problem "the .deb's program does not use the shared C++ runtime"
     ! readelf -d "$tar_program" | grep -q 'NEEDED.*libstdc++' || problem "the .tar.gz's program needs the shared C++ runtime"
     for program in "$tar_program" "$deb_program"; do
-        [[ $(printf '3 5000 9\n' | "$program" | grep -c '5000 bytes is 4.88281 kilobytes.') == 1 ]] ||
+        [[ $(printf '3 5000 9\n' | "${emulator[@]}" "$program" | grep -c '5000 bytes is 4.88281 kilobytes.') == 1 ]] ||
             problem "the packaged program $program does not convert"
     done
     warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -ww -man -z 2>&1)
