@@ -38,7 +38,8 @@ class read_filter final : public std::streambuf {
 public:
     explicit read_filter(std::streambuf& source) : source_(source) {}
 
-    // Forgets the last read before the next one.
+    // Forgets the last read before the next one. (A number too long and a
+    // read error stay: either ends the run.)
     void start() {
         taken_.clear();
         length_ = 0;
@@ -103,7 +104,11 @@ private:
 // Takes the rest of the word a failed read stopped in, as far as the quote
 // goes and as far as it has arrived: quoting it must never wait for input.
 void take_rest_of_word(read_filter& input) {
-    while (input.taken().size() <= quote_limit && !is_space(input.sgetc())) {
+    while (input.taken().size() <= quote_limit) {
+        const auto c = input.sgetc();
+        if (traits::eq_int_type(c, traits::eof()) || is_space(c)) {
+            return;
+        }
         input.sbumpc();
         if (input.in_avail() <= 0) {
             return;
