@@ -34,8 +34,12 @@ static int show_menu() {
     return choice;
 }
 
-// One run: greeting, menu and conversion, until a number outside 1 to 8.
-static void run() {
+// Reads and writes report their failures without throwing; anything else
+// (memory running out, say) still ends the run with a message.
+int main() try {
+    // Whole buffers in and out; every line is still flushed as it ends.
+    std::ios::sync_with_stdio(false);
+
     static constexpr void (*const conversions[])() = {
         bits_to_bytes,          bytes_to_bits,          bytes_to_kilobytes, kilobytes_to_bytes,
         kilobytes_to_megabytes, megabytes_to_kilobytes, bytes_to_megabytes, megabytes_to_bytes,
@@ -51,17 +55,7 @@ static void run() {
         conversions[choice - 1]();
     }
     flush_output();
-}
-
-int main() {
-    // Whole buffers in and out; every line is still flushed as it ends.
-    std::ios::sync_with_stdio(false);
-    // Reads and writes report their failures without throwing; anything else
-    // (memory running out, say) still ends the run with a message.
-    try {
-        run();
-    } catch (const std::exception& problem) {
-        fail(problem.what());
-    }
     return EXIT_SUCCESS;
+} catch (const std::exception& problem) {
+    fail(problem.what());
 }
