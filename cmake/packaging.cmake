@@ -4,6 +4,20 @@
 # byte for byte whenever it is made from the same commit.
 include(GNUInstallDirs)
 
+# Installs `source` compressed into `destination`, as Debian wants manual
+# pages and changelogs: gzip -9n, with no name or time in the header.
+function(install_compressed source destination)
+  get_filename_component(name ${source} NAME)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${copy}
+    COMMAND gzip -9nf ${copy}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    VERBATIM)
+  add_custom_target(compressed_${name} ALL DEPENDS ${copy}.gz)
+  install(FILES ${copy}.gz DESTINATION ${destination})
+endfunction()
+
 if(WIN32)
   install(TARGETS sizeconv RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
@@ -17,29 +31,15 @@ else()
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sizeconv\" COMMAND_ERROR_IS_FATAL ANY)
   endif()")
-  # Manual pages are installed compressed, without a name or time in the header.
-  set(manual ${CMAKE_CURRENT_BINARY_DIR}/sizeconv.1)
-  add_custom_command(OUTPUT ${manual}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/doc/sizeconv.1 ${manual}
-    COMMAND gzip -9nf ${manual}
-    DEPENDS ${PROJECT_SOURCE_DIR}/doc/sizeconv.1
-    VERBATIM)
-  add_custom_target(manual ALL DEPENDS ${manual}.gz)
-  install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install_compressed(doc/sizeconv.1 ${CMAKE_INSTALL_MANDIR}/man1)
   if(SIZECONV_STATIC_RUNTIME)
     install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR TGZ)
   else()
     # Debian's documentation files: the licence in its machine-readable
     # copyright format, and the changelog in its own format, compressed.
-    set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog)
-    add_custom_command(OUTPUT ${changelog}.gz
-      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog}
-      COMMAND gzip -9nf ${changelog}
-      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
-      VERBATIM)
-    add_custom_target(changelog ALL DEPENDS ${changelog}.gz)
-    install(FILES packaging/copyright ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install_compressed(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR DEB)
   endif()
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})

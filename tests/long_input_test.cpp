@@ -28,12 +28,15 @@ constexpr std::uint64_t address_space = 32 << 20;
 #endif
 constexpr long peak_margin_kib = 4096;
 
+// Every run here: output collected, a time bound, and the address-space limit.
+const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space};
+
 const std::string asking_bytes = menu + "\nEnter number of bytes to convert: ";
 
 // The peak resident memory of a short run, to measure the others against.
 long short_run_peak_kib() {
     static const long peak = [] {
-        const program_run run = run_program("3 5000 9\n", {output_to::pipe, input_from::pipe, {}, limit_seconds, address_space});
+        const program_run run = run_program("3 5000 9\n", bounded);
         EXPECT_EQ(run.status, 0) << run.err;
         return run.peak_kib;
     }();
@@ -81,7 +84,7 @@ TEST_P(LongNumber, EndsTheRunAtTheLimit) {
     const auto& [row, without_end] = GetParam();
     const program_run run = run_program(
         {{row.head}, {std::string(1, row.digit), without_end ? endless : tens_of_megabytes}, {"\n9\n"}},
-        {output_to::pipe, input_from::pipe, {}, limit_seconds, address_space});
+        bounded);
     expect_bounded(run);
     EXPECT_EQ(run.out, row.output);
     EXPECT_EQ(run.err, row.error);
@@ -97,18 +100,17 @@ INSTANTIATE_TEST_SUITE_P(Forms, LongNumber, testing::Combine(testing::ValuesIn(l
 // A number of exactly the limit is read and converted; one character more is
 // too long, at the menu and for a quantity.
 TEST(LongNumber, LimitIsExact) {
-    const run_options options{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space};
-    const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {"9\n"}}, options);
+    const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {"9\n"}}, bounded);
     EXPECT_EQ(menu_at_limit.out, menu + "\n");
     EXPECT_EQ(menu_at_limit.status, 0);
-    const program_run menu_past_limit = run_program({{"0", number_limit}, {"9\n"}}, options);
+    const program_run menu_past_limit = run_program({{"0", number_limit}, {"9\n"}}, bounded);
     EXPECT_EQ(menu_past_limit.err, too_long("a menu number", std::string(40, '0')));
     EXPECT_EQ(menu_past_limit.status, 1);
 
-    const program_run quantity_at_limit = run_program({{"3 "}, {"0", number_limit - 2}, {"1.\n9\n"}}, options);
+    const program_run quantity_at_limit = run_program({{"3 "}, {"0", number_limit - 2}, {"1.\n9\n"}}, bounded);
     EXPECT_EQ(quantity_at_limit.out, asking_bytes + "1 bytes is 0.000976562 kilobytes.\n\n" + menu + "\n");
     EXPECT_EQ(quantity_at_limit.status, 0);
-    const program_run quantity_past_limit = run_program({{"3 "}, {"0", number_limit - 1}, {"1.\n9\n"}}, options);
+    const program_run quantity_past_limit = run_program({{"3 "}, {"0", number_limit - 1}, {"1.\n9\n"}}, bounded);
     EXPECT_EQ(quantity_past_limit.out, asking_bytes);
     EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", std::string(40, '0')));
     EXPECT_EQ(quantity_past_limit.status, 1);
@@ -118,7 +120,7 @@ TEST(LongNumber, LimitIsExact) {
 // through any amount of it, at the menu and for a quantity.
 TEST(LongWhiteSpace, IsSkipped) {
     const program_run run = run_program({{" \n\t", 3'000'000}, {"3"}, {"\n \r\n", 3'000'000}, {"5000 9\n"}},
-                                        {output_to::pipe, input_from::pipe, {}, limit_seconds, address_space});
+                                        bounded);
     expect_bounded(run);
     EXPECT_EQ(run.out, asking_bytes + "5000 bytes is 4.88281 kilobytes.\n\n" + menu + "\n");
     EXPECT_EQ(run.err, "");

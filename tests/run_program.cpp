@@ -165,7 +165,7 @@ program_run run_program(const std::vector<input_part>& input, const run_options&
             // pipe stays open: once the program has read it, a read finds
             // nothing, yet the input has not ended.
             while (!feed.done()) {
-                const ssize_t wrote = write(in.write, feed.pending().data(), std::min<std::size_t>(feed.pending().size(), 65536));
+                const ssize_t wrote = write(in.write, feed.pending().data(), feed.pending().size());
                 check(wrote > 0, "write");
                 feed.sent(static_cast<std::size_t>(wrote));
             }
