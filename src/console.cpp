@@ -1,10 +1,15 @@
 #include "console.h"
 
-#include <cctype>
+#include "platform.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
-#include <streambuf>
-#include <system_error>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -18,101 +23,150 @@ constexpr std::size_t quote_limit = 40;
 // small enough that reading one never takes much memory.
 constexpr std::size_t number_limit = 4096;
 
-using traits = std::streambuf::traits_type;
+constexpr int end_of_input = -1;
 
-bool is_space(std::streambuf::int_type c) {
-    return !traits::eq_int_type(c, traits::eof()) && std::isspace(c) != 0;
+// White space as the "C" locale has it, whatever the locale.
+bool is_space(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Stands between standard input and one read of a number, and makes the read
-// safe whatever arrives:
-// - it keeps a copy of the start of what the read takes from its first
-//   character that is not white space on: after a failed read, those
-//   characters are gone from the stream, yet the message names them;
-// - it ends a number that reaches the length limit, so that memory stays
-//   bounded however long the number is (white space before it is not part of
-//   it and may go on for ever);
-// - it turns an error reading standard input into the end of the read,
-//   keeping the system's reason, where the file buffer would throw.
-class read_filter final : public std::streambuf {
-public:
-    explicit read_filter(std::streambuf& source) : source_(source) {}
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
 
-    // Forgets the last read before the next one. (A number too long and a
-    // read error stay: either ends the run.)
-    void start() {
-        taken_.clear();
-        length_ = 0;
+// Standard input through a buffer of the program's own, read straight from
+// the descriptor, so that reading is the same whatever standard library the
+// program is built with. The end of input and a read error both end it for
+// good; the error is kept for the message.
+class standard_input {
+public:
+    // The next character, or end_of_input. An empty buffer is refilled, and
+    // output is written first: a prompt is on the console before the program
+    // waits for an answer. Input already there (typed ahead, or a script's)
+    // lets the prompt go out with the next line instead.
+    int peek() {
+        if (at_ == end_ && !ended_) {
+            refill();
+        }
+        return arrived();
     }
-    [[nodiscard]] const std::string& taken() const { return taken_; }
-    [[nodiscard]] bool too_long() const { return too_long_; }
-    [[nodiscard]] const std::error_code& error() const { return error_; }
+
+    // The next character if it has arrived, without waiting for more.
+    [[nodiscard]] int arrived() const {
+        return at_ < end_ ? static_cast<unsigned char>(buffer_[at_]) : end_of_input;
+    }
+
+    void take() { ++at_; }
+
+    [[nodiscard]] int error() const { return error_; }
 
 private:
-    int_type underflow() override { return next(false); }
-    int_type uflow() override { return next(true); }
-    std::streamsize showmanyc() override { return error_ ? -1 : source_.in_avail(); }
-
-    // The next character, taken from the source when `take` is set.
-    int_type next(bool take) {
-        if (error_ || too_long_) {
-            return traits::eof();
-        }
-        try {
-            show_output_before_waiting();
-            const int_type c = source_.sgetc();
-            if (traits::eq_int_type(c, traits::eof())) {
-                return c;
-            }
-            const bool before_number = length_ == 0 && is_space(c);
-            if (!before_number && length_ == number_limit && !is_space(c)) {
-                too_long_ = true;
-                return traits::eof();
-            }
-            if (take) {
-                source_.sbumpc();
-                if (!before_number) {
-                    ++length_;
-                    if (taken_.size() <= quote_limit) {
-                        taken_.push_back(traits::to_char_type(c));
-                    }
-                }
-            }
-            return c;
-        } catch (const std::ios_base::failure& failure) {
-            error_ = failure.code();
-            return traits::eof();
+    void refill() {
+        flush_output();
+        const input_read got = read_standard_input(buffer_, sizeof buffer_);
+        at_ = 0;
+        end_ = got.count;
+        if (got.count == 0) {
+            ended_ = true;
+            error_ = got.error;
         }
     }
 
-    // Whatever was written is on the console before a read waits for input,
-    // so the user sees the prompt. Input already there (typed ahead, or from
-    // a script) does not wait, and the prompt goes out with the next line.
-    void show_output_before_waiting() {
-        if (source_.in_avail() <= 0) {
-            flush_output();
-        }
-    }
-
-    std::streambuf& source_;
-    std::string taken_;
-    std::size_t length_ = 0;  // characters of the number taken so far
-    bool too_long_ = false;
-    std::error_code error_;
+    char buffer_[65536] = {};
+    std::size_t at_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+    int error_ = 0;
 };
 
-// Takes the rest of the word a failed read stopped in, as far as the quote
-// goes and as far as it has arrived: quoting it must never wait for input.
-void take_rest_of_word(read_filter& input) {
-    while (input.taken().size() <= quote_limit) {
-        const auto c = input.sgetc();
-        if (traits::eq_int_type(c, traits::eof()) || is_space(c)) {
-            return;
+standard_input& input() {
+    static standard_input one;
+    return one;
+}
+
+// The characters of one number as they are taken, and whether the next one
+// continues it: [sign] digits, and for a real number also [.digits] and,
+// after a digit, [e|E [sign] digits]. A '.' or an 'e' is taken even when what
+// follows does not make a number of it ("1e", "."), which then fails.
+class number_text {
+public:
+    explicit number_text(bool whole) : whole_(whole) {}
+
+    [[nodiscard]] bool continues_with(int c) const {
+        if (is_digit(c)) {
+            return true;
         }
-        input.sbumpc();
-        if (input.in_avail() <= 0) {
-            return;
+        if (c == '+' || c == '-') {
+            return length_ == 0 || last() == 'e' || last() == 'E';
         }
+        if (whole_) {
+            return false;
+        }
+        if (c == '.') {
+            return !point_ && !exponent_;
+        }
+        if (c == 'e' || c == 'E') {
+            return mantissa_digits_ && !exponent_;
+        }
+        return false;
+    }
+
+    void take(int c) {
+        if (is_digit(c)) {
+            (exponent_ ? exponent_digits_ : mantissa_digits_) = true;
+        }
+        point_ = point_ || c == '.';
+        exponent_ = exponent_ || c == 'e' || c == 'E';
+        text_[length_++] = static_cast<char>(c);
+    }
+
+    [[nodiscard]] bool complete() const { return mantissa_digits_ && (!exponent_ || exponent_digits_); }
+    [[nodiscard]] std::size_t length() const { return length_; }
+    [[nodiscard]] const char* begin() const { return text_; }
+    [[nodiscard]] const char* end() const { return text_ + length_; }
+
+    // The text as a C string, for strtod.
+    [[nodiscard]] const char* c_str() {
+        text_[length_] = '\0';
+        return text_;
+    }
+
+private:
+    [[nodiscard]] char last() const { return length_ == 0 ? '\0' : text_[length_ - 1]; }
+
+    bool whole_;
+    bool mantissa_digits_ = false;
+    bool point_ = false;
+    bool exponent_ = false;
+    bool exponent_digits_ = false;
+    std::size_t length_ = 0;
+    char text_[number_limit + 1] = {};
+};
+
+// The value of a complete number's text, if it is in range. A real number is
+// rounded correctly to the nearest double, and one too small for a double
+// reads as 0: strtod reads it, in the "C" locale, since the program never
+// sets another, and its text holds no "inf", "nan" or hexadecimal by then.
+template <typename Number>
+std::optional<Number> value_of(number_text& text) {
+    if constexpr (std::is_integral_v<Number>) {
+        const char* first = text.begin();
+        if (*first == '+') {
+            ++first;  // from_chars takes a minus sign only
+        }
+        Number value = 0;
+        const auto [end, problem] = std::from_chars(first, text.end(), value);
+        if (problem != std::errc() || end != text.end()) {
+            return std::nullopt;
+        }
+        return value;
+    } else {
+        char* end = nullptr;
+        const Number value = std::strtod(text.c_str(), &end);
+        if (end != text.end() || std::isinf(value)) {
+            return std::nullopt;
+        }
+        return value;
     }
 }
 
@@ -134,6 +188,64 @@ std::string quoted(const std::string& text) {
     return quote + "'";
 }
 
+// The word a failed read stopped in: what it took, and the rest of the word
+// as far as the quote goes and as far as it has arrived, since quoting it
+// must never wait for input.
+std::string word_at(const number_text& text) {
+    std::string word(text.begin(), text.length() > quote_limit ? text.begin() + quote_limit + 1 : text.end());
+    for (int c = input().arrived(); word.size() <= quote_limit && c != end_of_input && !is_space(c);
+         c = input().arrived()) {
+        word.push_back(static_cast<char>(c));
+        input().take();
+    }
+    return word;
+}
+
+// Reads one number of type Number, as console.h tells; `expected` makes the
+// start of the message, and is called only when there is one to write.
+template <typename Number, typename Expected>
+Number read_number(const Expected& expected, std::optional<Number> at_end) {
+    if (!std::cout) {
+        fail(output_failed);
+    }
+    int c = input().peek();
+    while (is_space(c)) {
+        input().take();
+        c = input().peek();
+    }
+    number_text text(std::is_integral_v<Number>);
+    bool too_long = false;
+    for (; c != end_of_input; c = input().peek()) {
+        // At the limit, anything but white space would make the number longer.
+        if (text.length() == number_limit && !is_space(c)) {
+            too_long = true;
+            break;
+        }
+        if (!text.continues_with(c)) {
+            break;
+        }
+        text.take(c);
+        input().take();
+    }
+    if (input().error() != 0) {
+        fail(std::string("cannot read standard input: ") + std::strerror(input().error()));
+    }
+    if (too_long) {
+        fail("expected " + expected() + ", got " + quoted(std::string(text.begin(), text.end())) + ", longer than " +
+             std::to_string(number_limit) + " characters");
+    }
+    if (text.complete()) {
+        if (const std::optional<Number> number = value_of<Number>(text)) {
+            return *number;
+        }
+    }
+    const std::string word = word_at(text);
+    if (word.empty() && at_end) {
+        return *at_end;
+    }
+    fail("expected " + expected() + ", got " + (word.empty() ? "the end of input" : quoted(word)));
+}
+
 }  // namespace
 
 void line_end() {
@@ -143,6 +255,19 @@ void line_end() {
 void write_line(const char* text) {
     std::cout << text;
     line_end();
+}
+
+void write_text(const char* text) {
+    std::cout << text;
+}
+
+void write_figure(double figure) {
+    char text[figure_size];
+    std::cout.write(text, format_figure(figure, text) - text);
+}
+
+void clear_screen() {
+    clear_console();
 }
 
 void flush_output() {
@@ -156,38 +281,10 @@ void fail(const std::string& message) {
     std::exit(EXIT_FAILURE);
 }
 
-template <typename Number>
-Number read_number(const std::string& expected, std::optional<Number> at_end) {
-    if (!std::cout) {
-        fail(output_failed);
-    }
-    // One reader serves the whole run: setting up a stream costs more than
-    // reading a number. A read that fails ends the run, so the reader is
-    // either good here or at the end of input, where it rightly stays.
-    static read_filter filter(*std::cin.rdbuf());
-    static std::istream in(&filter);
-    filter.start();
-    Number number{};
-    const bool read = static_cast<bool>(in >> number);
-    if (!read && !in.eof()) {
-        take_rest_of_word(filter);
-    }
-    if (filter.error()) {
-        fail("cannot read standard input: " + filter.error().message());
-    }
-    if (filter.too_long()) {
-        fail("expected " + expected + ", got " + quoted(filter.taken()) + ", longer than " +
-             std::to_string(number_limit) + " characters");
-    }
-    if (read) {
-        return number;
-    }
-    const std::string& found = filter.taken();
-    if (found.empty() && at_end) {
-        return *at_end;
-    }
-    fail("expected " + expected + ", got " + (found.empty() ? "the end of input" : quoted(found)));
+int read_choice(int at_end) {
+    return read_number<int>([] { return std::string("a menu number"); }, at_end);
 }
 
-template int read_number(const std::string&, std::optional<int>);
-template double read_number(const std::string&, std::optional<double>);
+double read_quantity(const char* unit) {
+    return read_number<double>([unit] { return std::string("a number of ") + unit; }, std::nullopt);
+}

@@ -1,11 +1,11 @@
 #ifndef SIZECONV_CONSOLE_H
 #define SIZECONV_CONSOLE_H
 
-// How the menu and the conversions use standard input and output: every line
-// is flushed as it ends, input is a stream of numbers, and a read that finds
-// no number, or output that can no longer be written, ends the run.
+// How the menu and the conversions use the console: every line is flushed as
+// it ends, input is a stream of numbers, and a read that finds no number, or
+// output that can no longer be written, ends the run. What differs by system
+// sits behind this interface, in platform.cpp.
 
-#include <optional>
 #include <string>
 
 // Writes a newline and flushes, so each line is on the console once it ends.
@@ -14,20 +14,30 @@ void line_end();
 // Writes `text` and ends the line.
 void write_line(const char* text);
 
-// Reads the next number by formatted extraction: white space before it is
-// skipped, and reading stops at the first character that cannot continue the
-// number, which is left for the next read. Pending output is written before
-// the read waits for input.
-// At the end of input it returns `at_end` if given. Otherwise, and whenever
-// the input holds something that is not such a number or a number too long to
-// be read, standard input cannot be read, or standard output can no longer be
-// written, the run ends with status 1 and a message that says what was
-// `expected` (such as "a number of bytes") and what was found.
-template <typename Number>
-Number read_number(const std::string& expected, std::optional<Number> at_end = std::nullopt);
+// Writes `text` with no line end.
+void write_text(const char* text);
 
-extern template int read_number(const std::string&, std::optional<int>);
-extern template double read_number(const std::string&, std::optional<double>);
+// Writes a figure as a stream writes a double by default: six significant
+// digits, in scientific notation when its exponent is below -4 or 6 or more.
+void write_figure(double figure);
+
+// Clears the console, scroll-back included, where standard output is one.
+void clear_screen();
+
+// Reads the next number: white space before it is skipped, and reading stops
+// at the first character that cannot continue the number, which is left for
+// the next read. Pending output is written before the program waits for more
+// input. Anything else ends the run with status 1 and a message that says
+// what was expected and what was found: a word that is not such a number, a
+// number out of range or longer than 4096 characters, an error reading
+// standard input, or output that can no longer be written.
+
+// A menu number: a sign and digits. At the end of input it returns `at_end`.
+int read_choice(int at_end);
+
+// A quantity of `unit` (such as "bytes"): a sign, digits, a decimal point, a
+// fraction and an exponent. The end of input ends the run as above.
+double read_quantity(const char* unit);
 
 // Writes pending output; when standard output has failed, ends the run with
 // status 1, since what the user was meant to see is lost.

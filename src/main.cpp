@@ -28,8 +28,8 @@ static int show_menu() {
         write_line(line);
     }
     line_end();
-    std::cout << "Press a number: ";
-    const int choice = read_number<int>("a menu number", exit_choice);
+    write_text("Press a number: ");
+    const int choice = read_choice(exit_choice);
     line_end();
     return choice;
 }

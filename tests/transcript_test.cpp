@@ -1,5 +1,6 @@
 // Whole runs of the program: what goes in, what must come out. The cases are
-// rows of transcripts.txt, whose head tells its columns; this file runs them.
+// rows of transcripts.txt, whose head tells its columns, and the rows of the
+// manual page's table of how numbers are read; this file runs them.
 
 #include "program_text.h"
 #include "run_program.h"
@@ -149,6 +150,126 @@ TEST_P(Transcript, Matches) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(load_transcripts()),
                          [](const testing::TestParamInfo<transcript>& case_info) { return case_info.param.name; });
+
+// A row of the manual page's table of how numbers are read.
+struct reading {
+    std::string typed;
+    bool at_menu = false;   // asked for as a menu number, or else as a quantity
+    std::string read_as;    // the number as the program writes it, or empty for no number
+    std::string left;       // what the next read finds
+};
+
+void PrintTo(const reading& row, std::ostream* os) { *os << row.typed; }
+
+// The text of a table cell: the manual page's escapes for a minus sign and for
+// a full stop at the start of a line are the only ones it may use.
+std::string cell_text(const std::string& cell) {
+    std::string text;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] != '\\') {
+            text.push_back(cell[i]);
+        } else if (cell.compare(i, 2, "\\-") == 0) {
+            text.push_back('-');
+            ++i;
+        } else if (cell.compare(i, 2, "\\&") == 0) {
+            ++i;
+        } else {
+            throw std::runtime_error("unexpected escape in the table cell '" + cell + "'");
+        }
+    }
+    return text;
+}
+
+// The rows of the table that follows the comment naming the tests, between
+// its header row and .TE.
+std::vector<reading> load_readings() {
+    std::ifstream page(SIZECONV_MANUAL);
+    std::vector<reading> rows;
+    std::string line;
+    bool in_table = false;
+    bool past_header = false;
+    for (int number = 1; std::getline(page, line); ++number) {
+        if (line.rfind(".\\\" The tests run the program on each row of this table", 0) == 0) {
+            in_table = true;
+        } else if (in_table && line == ".TE") {
+            break;
+        } else if (in_table && !past_header && line.rfind("Typed@", 0) == 0) {
+            past_header = true;
+        } else if (past_header) {
+            try {
+                std::vector<std::string> cells;
+                std::istringstream fields(line);
+                for (std::string cell; std::getline(fields, cell, '@');) {
+                    cells.push_back(cell_text(cell));
+                }
+                cells.resize(4);
+                if (cells[1] != "menu number" && cells[1] != "quantity") {
+                    throw std::runtime_error("the row asks for neither a menu number nor a quantity");
+                }
+                rows.push_back({cells[0], cells[1] == "menu number", cells[2] == "no number" ? "" : cells[2], cells[3]});
+            } catch (const std::exception& problem) {
+                std::cerr << SIZECONV_MANUAL << ":" << number << ": " << problem.what() << "\n";
+                std::exit(2);
+            }
+        }
+    }
+    if (rows.empty()) {
+        std::cerr << SIZECONV_MANUAL << ": no table of how numbers are read\n";
+        std::exit(2);
+    }
+    return rows;
+}
+
+class Reading : public testing::TestWithParam<reading> {};
+
+// A quantity is asked for by conversion 4. A number read must give the run
+// that its value typed alone, with what is left as the next word, gives; a
+// word that is no number must end the run with an error that quotes it.
+TEST_P(Reading, AsTheManualSays) {
+    const reading& row = GetParam();
+    const std::string before = row.at_menu ? "" : "4 ";
+    const std::string asking = row.at_menu ? menu : menu + "\nEnter number of kilobytes to convert: ";
+    const program_run run = run_program(before + row.typed + "\n");
+    ASSERT_FALSE(run.timed_out);
+    if (row.read_as.empty()) {
+        EXPECT_EQ(run.out, asking);
+        EXPECT_EQ(run.err, std::string("sizeconv: expected ") + (row.at_menu ? "a menu number" : "a number of kilobytes") +
+                               ", got '" + row.typed + "'\n");
+        EXPECT_EQ(run.status, 1);
+        return;
+    }
+    if (!row.at_menu) {
+        const std::string sentence_start = asking + row.read_as + " kilobytes is ";
+        EXPECT_EQ(run.out.substr(0, sentence_start.size()), sentence_start);
+    }
+    const program_run apart = run_program(before + row.read_as + " " + row.left + "\n");
+    ASSERT_FALSE(apart.timed_out);
+    EXPECT_EQ(run.out, apart.out);
+    EXPECT_EQ(run.err, apart.err);
+    EXPECT_EQ(run.status, apart.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Manual, Reading, testing::ValuesIn(load_readings()),
+                         [](const testing::TestParamInfo<reading>& case_info) {
+                             // 1e-320 as a quantity: quantity_1e_minus_320
+                             std::string name = case_info.param.at_menu ? "menu_" : "quantity_";
+                             for (const char c : case_info.param.typed) {
+                                 switch (c) {
+                                     case '.': name += "_point_"; break;
+                                     case '-': name += "_minus_"; break;
+                                     case '+': name += "_plus_"; break;
+                                     case ',': name += "_comma_"; break;
+                                     default: name += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : "_";
+                                 }
+                             }
+                             while (name.back() == '_') {
+                                 name.pop_back();
+                             }
+                             for (std::size_t at; (at = name.find("__")) != std::string::npos;) {
+                                 name.erase(at, 1);
+                             }
+                             return name;
+                         });
 
 TEST(Arguments, AreIgnored) {
     const program_run plain = run_program("3\n5000\n9\n");

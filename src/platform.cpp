@@ -1,0 +1,106 @@
+#include "platform.h"
+
+#include <cerrno>
+#include <iostream>
+
+#ifdef SIZECONV_NO_TO_CHARS
+#include <cstdio>
+#else
+#include <charconv>
+#include <iterator>
+#endif
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
+
+}  // namespace
+
+#ifdef _WIN32
+
+input_read read_standard_input(char* into, std::size_t size) {
+    constexpr std::size_t most = 1u << 30;  // _read counts in an unsigned int
+    const int got = _read(0, into, static_cast<unsigned>(size < most ? size : most));
+    if (got < 0) {
+        return {0, errno};
+    }
+    return {static_cast<std::size_t>(got), 0};
+}
+
+void clear_console() {
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) {
+        return;  // not a console
+    }
+    // A console that takes control sequences clears its scroll-back too; the
+    // mode is put back once they are through, as the rest is plain text.
+    // (A test build defines SIZECONV_OLD_CONSOLE to try the other way.)
+#ifndef SIZECONV_OLD_CONSOLE
+    if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+        std::cout << clear_sequence << std::flush;
+        SetConsoleMode(console, mode);
+        return;
+    }
+#endif
+    // An older console: blank its whole buffer and put the cursor home.
+    CONSOLE_SCREEN_BUFFER_INFO buffer;
+    if (!GetConsoleScreenBufferInfo(console, &buffer)) {
+        return;
+    }
+    const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
+    const COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterA(console, ' ', cells, home, &done);
+    FillConsoleOutputAttribute(console, buffer.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(console, home);
+}
+
+#else
+
+input_read read_standard_input(char* into, std::size_t size) {
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, into, size);
+        if (got >= 0) {
+            return {static_cast<std::size_t>(got), 0};
+        }
+        if (errno != EINTR) {
+            return {0, errno};
+        }
+    }
+}
+
+void clear_console() {
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run
+    if (terminal) {
+        std::cout << clear_sequence;
+    }
+}
+
+#endif
+
+#ifdef SIZECONV_NO_TO_CHARS
+
+// Where the library has no std::to_chars for double (older macOS), the C
+// library's printf writes the same characters.
+char* format_figure(double figure, char (&text)[figure_size]) {
+    const int length = std::snprintf(text, figure_size, "%g", figure);
+    return text + (length > 0 ? length : 0);
+}
+
+#else
+
+// std::to_chars is defined to write exactly what printf's %g writes, and
+// takes a fraction of its time.
+char* format_figure(double figure, char (&text)[figure_size]) {
+    return std::to_chars(std::begin(text), std::end(text), figure, std::chars_format::general, 6).ptr;
+}
+
+#endif

@@ -1,0 +1,32 @@
+#ifndef SIZECONV_PLATFORM_H
+#define SIZECONV_PLATFORM_H
+
+// Everything that differs by system or standard library, behind one small
+// interface; platform.cpp is the one file with code for a particular system.
+
+#include <cstddef>
+
+// What one read of standard input gave: `count` bytes, none at the end of
+// input, or the system's error number when `error` is not 0.
+struct input_read {
+    std::size_t count = 0;
+    int error = 0;
+};
+
+// Reads what has arrived on standard input, up to `size` bytes, waiting for
+// at least one byte or the end of input. On Windows the C runtime's text mode
+// applies, as it does to every Windows console program.
+input_read read_standard_input(char* into, std::size_t size);
+
+// Clears the console, scroll-back included, where standard output is one;
+// output to a file or a pipe gets nothing. A clear that fails is ignored.
+void clear_console();
+
+// Room for any figure that format_figure writes.
+constexpr std::size_t figure_size = 32;
+
+// Writes `figure` as a stream's default insertion does, which is printf's %g:
+// six significant digits. Returns the end of the text written.
+char* format_figure(double figure, char (&text)[figure_size]);
+
+#endif
