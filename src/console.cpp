@@ -140,7 +140,7 @@ private:
     bool exponent_ = false;
     bool exponent_digits_ = false;
     std::size_t length_ = 0;
-    char text_[number_limit + 1] = {};
+    char text_[number_limit + 1];  // only the first length_ are ever read
 };
 
 // The value of a complete number's text, if it is in range. A real number is
