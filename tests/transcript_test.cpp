@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,7 @@ struct transcript {
     run_options options;
     bool endless = false;  // the input is sent over and over, without end
     std::string only;      // the one platform the row holds on, if any
+    std::optional<std::string> windows_error;  // standard error on Windows, where it differs
 };
 
 void PrintTo(const transcript& row, std::ostream* os) { *os << row.name; }
@@ -92,6 +94,7 @@ void take_option(const std::string& column, transcript& row) {
     else if (key == "from" && value == "closed") row.options.from = input_from::closed;
     else if (key == "from" && value == "nonblocking") row.options.from = input_from::nonblocking;
     else if (key == "only" && (value == "posix" || value == "windows")) row.only = value;
+    else if (key == "windows-error") row.windows_error = unescape(value);
     else throw std::runtime_error("unknown option '" + column + "'");
 }
 
@@ -144,7 +147,7 @@ TEST_P(Transcript, Matches) {
     const program_run run = run_program({{row.input, row.endless ? endless : 1}}, row.options);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, row.output);
-    EXPECT_EQ(run.err, row.error);
+    EXPECT_EQ(run.err, under_test().windows && row.windows_error ? *row.windows_error : row.error);
     EXPECT_EQ(run.status, row.status);
 }
 
