@@ -3,16 +3,18 @@
 # Linux, a .zip for Windows. Every package holds the licence, and is the same
 # byte for byte whenever it is made from the same commit.
 include(GNUInstallDirs)
+include(cmake/changelog.cmake)
 
 # Installs `source` compressed into `destination`, as Debian wants manual
 # pages and changelogs: gzip -9n, with no name or time in the header.
 function(install_compressed source destination)
+  get_filename_component(source ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
   get_filename_component(name ${source} NAME)
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/${name})
   add_custom_command(OUTPUT ${copy}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
     COMMAND gzip -9nf ${copy}
-    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    DEPENDS ${source}
     VERBATIM)
   add_custom_target(compressed_${name} ALL DEPENDS ${copy}.gz)
   install(FILES ${copy}.gz DESTINATION ${destination})
@@ -39,7 +41,8 @@ else()
     # Debian's documentation files: the licence in its machine-readable
     # copyright format, and the changelog in its own format, compressed.
     install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    install_compressed(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
+    changelog(debian ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog)
+    install_compressed(${CMAKE_CURRENT_BINARY_DIR}/debian/changelog ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR DEB)
   endif()
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
