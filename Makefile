@@ -9,14 +9,19 @@ PACKAGES ?= packages
 
 all: build
 
+# Configuring and building say only what went wrong.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	@echo "configuring $(BUILD)/"
+	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@$(BUILD)/sizeconv
+# The program alone, then the program: its own exit status (1 after a typo,
+# with its message) is no failure of make's.
+run: $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target sizeconv -j $(JOBS) >/dev/null
+	@$(BUILD)/sizeconv || true
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
