@@ -84,4 +84,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
 # SOURCE_DATE_EPOCH says otherwise; it is read when the packages are made.
 configure_file(cmake/package_time.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+
+# The Windows installer, beside the .zip: `cmake --build . --target msi`.
+if(WIN32)
+  # The UpgradeCode never changes: it makes a newer version replace an older
+  # one. The product and package codes are the version's own, made from it.
+  set(msi_upgrade_code 5F0B6F1E-6A3C-4D59-9C41-2D7E8B1A9C30)
+  string(UUID msi_product_code NAMESPACE ${msi_upgrade_code} NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+  string(UUID msi_package_code NAMESPACE ${msi_upgrade_code} NAME "package ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+  set(msi ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-win64.msi)
+  configure_file(cmake/msi.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake @ONLY)
+  add_custom_target(msi COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake
+    DEPENDS sizeconv ${PROJECT_SOURCE_DIR}/packaging/sizeconv.wxs VERBATIM)
+endif()
 include(CPack)
