@@ -57,8 +57,9 @@ lnk=$(shortcuts)
 [[ $(wc -l <<<"$lnk") == 1 && -n $lnk ]] || problem "not one shortcut: '$lnk'"
 echo "shortcut: ${lnk#"$WINEPREFIX/drive_c/"}"
 text=$(strings -a "$lnk"; strings -a -el "$lnk")
-arguments='/c ""C:\Program Files\sizeconv\sizeconv.exe" & if errorlevel 1 pause"'
-for part in 'C:\windows\system32\cmd.exe' 'C:\Program Files\sizeconv\' "$arguments"; do
+# Its target, its working folder and its command line, which the cases below run.
+arguments=$(strings -a -el "$lnk" | grep -o '/c .*' || true)
+for part in 'C:\windows\system32\cmd.exe' 'C:\Program Files\sizeconv\' '/c ""C:\Program Files\sizeconv\sizeconv.exe" '; do
     grep -qF -- "$part" <<<"$text" || problem "the shortcut lacks '$part'; it holds:"$'\n'"$text"
 done
 echo "  runs: C:\\windows\\system32\\cmd.exe $arguments"

@@ -29,7 +29,7 @@ headers=$(readelf --file-header --program-headers --dynamic --section-headers --
 while IFS='|' read -r sign pattern meaning; do
     if grep -qE "$pattern" <<<"$headers"; then found=+; else found=-; fi
     if [[ $found != "$sign" ]]; then
-        echo "$program: not $meaning: readelf $([[ $found == + ]] && echo shows || echo lacks) /$pattern/"
+        echo "$program: expected $meaning, but readelf $([[ $found == + ]] && echo shows || echo lacks) /$pattern/"
         failed=1
     fi
 done <<'CHECKS'
