@@ -15,14 +15,7 @@ export WINEDLLOVERRIDES=winemenubuilder.exe=d
 wine64=$3
 runner=$4
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failed=0
-problem() {
-    echo "$@"
-    failed=1
-}
+source "$(dirname "$0")/package_checks.sh"
 
 cmake --build "$windows_build" --target msi >/dev/null
 msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
@@ -88,7 +81,4 @@ grep -q '^\[  PASSED  \] 1 test' <<<"$result" || problem "the row did not run: $
 left=$(traces)
 [[ -z $left ]] || problem "removing it leaves: $left"
 
-if ((failed)); then
-    exit 1
-fi
-echo "msi: installed, checked, ran and removed"
+finish "msi: installed, checked, ran and removed"

@@ -18,14 +18,7 @@ mode=$1
 tar_build=$2
 deb_build=$3
 windows_build=${4-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failed=0
-problem() {
-    echo "$@"
-    failed=1
-}
+source "$(dirname "$0")/package_checks.sh"
 
 cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
@@ -103,7 +96,4 @@ lintian) check_lintian ;;
 hardening) check_hardening ;;
 *) echo "usage: $0 contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]" >&2; exit 2 ;;
 esac
-if ((failed)); then
-    exit 1
-fi
-echo "packages: $mode as expected"
+finish "packages: $mode as expected"

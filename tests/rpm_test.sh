@@ -16,14 +16,7 @@ runner=$3
 shift 3
 emulator=("$@")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failed=0
-problem() {
-    echo "$@"
-    failed=1
-}
+source "$(dirname "$0")/package_checks.sh"
 
 cpack --config "$rpm_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 package=$(echo "$work"/packages/sizeconv-*.rpm)
@@ -92,7 +85,4 @@ rpmlint) check_rpmlint ;;
 install) check_install ;;
 *) echo "usage: $0 rpmlint|install RPM_BUILD TRANSCRIPT_RUNNER [EMULATOR WORD...]" >&2; exit 2 ;;
 esac
-if ((failed)); then
-    exit 1
-fi
-echo "rpm: $mode as expected"
+finish "rpm: $mode as expected"

@@ -15,22 +15,19 @@ tar_build=$1
 runner=$2
 shift 2
 emulator=("$@")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/package_checks.sh"
 
 cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 mkdir "$work/tar" "$work/root"
 tar xzf "$work"/packages/sizeconv-*.tar.gz -C "$work/tar"
 program=$(echo "$work"/tar/*/bin/sizeconv)
 
-failed=0
 headers=$(readelf --file-header --program-headers --dynamic --section-headers --wide "$program")
 # Each check: what readelf must (+) or must not (-) show, a regular expression.
 while IFS='|' read -r sign pattern meaning; do
     if grep -qE "$pattern" <<<"$headers"; then found=+; else found=-; fi
     if [[ $found != "$sign" ]]; then
-        echo "$program: expected $meaning, but readelf $([[ $found == + ]] && echo shows || echo lacks) /$pattern/"
-        failed=1
+        problem "$program: expected $meaning, but readelf $([[ $found == + ]] && echo shows || echo lacks) /$pattern/"
     fi
 done <<'CHECKS'
 -|INTERP|no interpreter: it loads no C library
