@@ -17,6 +17,11 @@ runner=$4
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 
+# Wine starts its services with the first program that runs in the prefix,
+# and they keep that program's output open: here they get none, so that the
+# test's output ends when it does.
+"$wine64" cmd /c exit </dev/null &>/dev/null
+
 cmake --build "$windows_build" --target msi >/dev/null
 msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
 windows_msi=$("$wine64" winepath -w "$msi")
