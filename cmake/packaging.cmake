@@ -88,13 +88,13 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
 # The Windows installer, beside the .zip: `cmake --build . --target msi`.
 if(WIN32)
   # The UpgradeCode never changes: it makes a newer version replace an older
-  # one. The product and package codes are the version's own, made from it.
+  # one. The product code is the version's own, made from it (and the package
+  # code is made from the files, in msi.cmake).
   set(msi_upgrade_code 5F0B6F1E-6A3C-4D59-9C41-2D7E8B1A9C30)
   string(UUID msi_product_code NAMESPACE ${msi_upgrade_code} NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
-  string(UUID msi_package_code NAMESPACE ${msi_upgrade_code} NAME "package ${PROJECT_VERSION}" TYPE SHA1 UPPER)
   set(msi ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-win64.msi)
   configure_file(cmake/msi.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake @ONLY)
-  add_custom_target(msi COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake
-    DEPENDS sizeconv ${PROJECT_SOURCE_DIR}/packaging/sizeconv.wxs VERBATIM)
+  add_custom_target(msi COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake VERBATIM)
+  add_dependencies(msi sizeconv)
 endif()
 include(CPack)
