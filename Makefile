@@ -36,27 +36,50 @@ cmake --build build-packages/$(1) -j $(JOBS) >/dev/null
 cd build-packages/$(1) && cpack -B $(abspath $(PACKAGES)) >/dev/null
 endef
 
-# The self-contained .tar.gz and the .deb with the distribution's C++ runtime,
-# the same for 64-bit Arm where its cross compiler is installed, and the
-# Windows .zip where mingw-w64 is.
+# What this machine can make besides the .tar.gz and the .deb.
+HAVE_RPM := $(shell command -v rpmbuild)
+# The arm64 .deb's dependencies are found in Debian's arm64 libraries
+# (dpkg --add-architecture arm64; apt-get install libstdc++6:arm64).
+HAVE_ARM64 := $(and $(shell command -v aarch64-linux-gnu-g++),$(wildcard /usr/lib/aarch64-linux-gnu/libstdc++.so.6))
+HAVE_WINDOWS := $(shell command -v x86_64-w64-mingw32-g++)
+HAVE_MSI := $(and $(shell command -v wixl),$(shell command -v msibuild),$(shell command -v faketime))
+RPM_OPTIONS := -DSIZECONV_STATIC_RUNTIME=OFF -DSIZECONV_DISTRIBUTION_PACKAGE=RPM
+ARM64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+
+# The self-contained .tar.gz, the .deb and the .rpm with the distribution's
+# C++ runtime, the same for 64-bit Arm where its cross compiler is installed,
+# the Windows .zip and .msi where mingw-w64 and msitools are; and SHA256SUMS.
 packages:
 	rm -rf build-packages $(PACKAGES)
 	$(call package,tar,-DSIZECONV_STATIC_RUNTIME=ON)
 	$(call package,deb,-DSIZECONV_STATIC_RUNTIME=OFF)
-# The arm64 .deb's dependencies are found in Debian's arm64 libraries
-# (dpkg --add-architecture arm64; apt-get install libstdc++6:arm64).
-ifneq ($(and $(shell command -v aarch64-linux-gnu-g++),$(wildcard /usr/lib/aarch64-linux-gnu/libstdc++.so.6)),)
-	$(call package,arm64-tar,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSIZECONV_STATIC_RUNTIME=ON)
-	$(call package,arm64-deb,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake -DSIZECONV_STATIC_RUNTIME=OFF)
+ifneq ($(HAVE_RPM),)
+	$(call package,rpm,$(RPM_OPTIONS))
+else
+	@echo "no .rpm: rpmbuild is not installed (apt-get install rpm)"
+endif
+ifneq ($(HAVE_ARM64),)
+	$(call package,arm64-tar,$(ARM64) -DSIZECONV_STATIC_RUNTIME=ON)
+	$(call package,arm64-deb,$(ARM64) -DSIZECONV_STATIC_RUNTIME=OFF)
+ifneq ($(HAVE_RPM),)
+	$(call package,arm64-rpm,$(ARM64) $(RPM_OPTIONS))
+endif
 else
 	@echo "no arm64 packages: needs g++-aarch64-linux-gnu and libstdc++6:arm64 (see the README)"
 endif
-ifneq ($(shell command -v x86_64-w64-mingw32-g++),)
+ifneq ($(HAVE_WINDOWS),)
 	$(call package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake)
+ifneq ($(HAVE_MSI),)
+	cmake --build build-packages/windows --target msi >/dev/null
+	cp build-packages/windows/sizeconv-*-win64.msi $(PACKAGES)/
+else
+	@echo "no .msi: needs wixl, msitools and faketime (apt-get install wixl msitools faketime)"
+endif
 else
 	@echo "no Windows .zip: mingw-w64 is not installed (apt-get install g++-mingw-w64-x86-64)"
 endif
 	rm -rf $(PACKAGES)/_CPack_Packages
+	cd $(PACKAGES) && sha256sum -- * >SHA256SUMS
 	@ls -l $(PACKAGES)
 
 clean:

@@ -1,9 +1,13 @@
 # Install rules and packages: a self-contained .tar.gz (SIZECONV_STATIC_RUNTIME
-# ON, the default) or a .deb with the distribution's C++ runtime (OFF) on
-# Linux, a .zip for Windows. Every package holds the licence, and is the same
+# ON, the default) or a .deb or .rpm with the distribution's C++ runtime (OFF)
+# on Linux, a .zip for Windows. Every package holds the licence, and is the same
 # byte for byte whenever it is made from the same commit.
 include(GNUInstallDirs)
 include(cmake/changelog.cmake)
+
+# A build with the distribution's C++ runtime makes the .deb, or the .rpm.
+set(SIZECONV_DISTRIBUTION_PACKAGE DEB CACHE STRING "What cpack makes with SIZECONV_STATIC_RUNTIME OFF: DEB or RPM")
+set_property(CACHE SIZECONV_DISTRIBUTION_PACKAGE PROPERTY STRINGS DEB RPM)
 
 # Installs `source` compressed into `destination`, as Debian wants manual
 # pages and changelogs: gzip -9n, with no name or time in the header.
@@ -37,6 +41,12 @@ else()
   if(SIZECONV_STATIC_RUNTIME)
     install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR TGZ)
+  elseif(SIZECONV_DISTRIBUTION_PACKAGE STREQUAL "RPM")
+    # Fedora's places: the licence under /usr/share/licenses (%license), the
+    # README as documentation; the changelog goes into the package's header.
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/${PROJECT_NAME})
+    install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(CPACK_GENERATOR RPM)
   else()
     # Debian's documentation files: the licence in its machine-readable
     # copyright format, and the changelog in its own format, compressed.
@@ -46,8 +56,9 @@ else()
     set(CPACK_GENERATOR DEB)
   endif()
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
-  # Debian's name for the architecture the program is built for, which a cross
-  # build does not share with the machine that makes the package.
+  # Debian's and rpm's names for the architecture the program is built for,
+  # which a cross build does not share with the machine that makes the package.
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
@@ -57,6 +68,7 @@ endif()
 
 set(CPACK_PACKAGE_VENDOR "The sizeconv authors")
 set(CPACK_PACKAGE_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://c-seed-02516656.example/sizeconv")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert data sizes between bits, bytes, kilobytes and megabytes")
 set(CPACK_PACKAGE_DESCRIPTION "sizeconv is a small interactive console program. It shows a menu of eight
 conversions between bits, bytes, kilobytes and megabytes (binary multiples:
@@ -70,8 +82,22 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
 # Time stamps inside the packages come from the last commit unless
 # SOURCE_DATE_EPOCH says otherwise; it is read when the packages are made.
 configure_file(cmake/package_time.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+
+# The Windows installer, beside the .zip: `cmake --build . --target msi`.
+if(WIN32)
+  # The UpgradeCode never changes: it makes a newer version replace an older
+  # one. The product code is the version's own, made from it (and the package
+  # code is made from the files, in msi.cmake).
+  set(msi_upgrade_code 5F0B6F1E-6A3C-4D59-9C41-2D7E8B1A9C30)
+  string(UUID msi_product_code NAMESPACE ${msi_upgrade_code} NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+  set(msi ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-win64.msi)
+  configure_file(cmake/msi.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake @ONLY)
+  add_custom_target(msi COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_BINARY_DIR}/msi.cmake VERBATIM)
+  add_dependencies(msi sizeconv)
+endif()
 include(CPack)

@@ -4,8 +4,10 @@
 #              packaged program runs; the manual page renders with no warning;
 #              the .deb takes the C++ runtime from the distribution
 #   lintian    Debian's lintian finds no error and no warning in the .deb
-#   hardening  hardening-check finds the packaged Linux programs hardened, and
-#              the Windows program's header asks for ASLR and DEP
+#   hardening  hardening-check finds the .deb's program hardened, and the
+#              Windows program's header asks for ASLR and DEP (the .tar.gz's
+#              static program, which hardening-check takes for a shared
+#              library, is checked by static_test.sh)
 #
 # usage: package_test.sh contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]
 # A cross build's programs run under the emulator in SIZECONV_EMULATOR, such
@@ -16,14 +18,7 @@ mode=$1
 tar_build=$2
 deb_build=$3
 windows_build=${4-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failed=0
-problem() {
-    echo "$@"
-    failed=1
-}
+source "$(dirname "$0")/package_checks.sh"
 
 cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
@@ -81,12 +76,10 @@ check_lintian() {
 }
 
 check_hardening() {
-    for program in "$deb_program" "$tar_program"; do
-        report=$(hardening-check "$program" || true)
-        echo "$report"
-        for check in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
-            grep -q "^ $check: yes" <<<"$report" || problem "$program: $check is not yes"
-        done
+    report=$(hardening-check "$deb_program" || true)
+    echo "$report"
+    for check in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
+        grep -q "^ $check: yes" <<<"$report" || problem "$deb_program: $check is not yes"
     done
     if [[ -n $windows_build ]]; then
         header=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*/sizeconv.exe)
@@ -103,7 +96,4 @@ lintian) check_lintian ;;
 hardening) check_hardening ;;
 *) echo "usage: $0 contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]" >&2; exit 2 ;;
 esac
-if ((failed)); then
-    exit 1
-fi
-echo "packages: $mode as expected"
+finish "packages: $mode as expected"

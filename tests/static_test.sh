@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The program of the .tar.gz needs nothing from the machine that runs it:
+# readelf finds no interpreter and no needed library in it, and finds it a
+# position-independent (DYN) program with read-only relocations and
+# immediate binding, stripped; and it runs the whole transcript table inside
+# an empty root that holds nothing but the program. (hardening-check takes a
+# static PIE for a shared library, so these checks stand in for it here.)
+#
+# usage: static_test.sh TAR_BUILD TRANSCRIPT_RUNNER [EMULATOR WORD...]
+# With an emulator (qemu-aarch64 for the arm64 build), the program runs under
+# it from outside the root, with no library prefix (-L, QEMU_LD_PREFIX).
+# chroot needs root: without it, the run is skipped with a line saying so.
+set -euo pipefail
+tar_build=$1
+runner=$2
+shift 2
+emulator=("$@")
+source "$(dirname "$0")/package_checks.sh"
+
+cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+mkdir "$work/tar" "$work/root"
+tar xzf "$work"/packages/sizeconv-*.tar.gz -C "$work/tar"
+program=$(echo "$work"/tar/*/bin/sizeconv)
+
+headers=$(readelf --file-header --program-headers --dynamic --section-headers --wide "$program")
+# Each check: what readelf must (+) or must not (-) show, a regular expression.
+while IFS='|' read -r sign pattern meaning; do
+    if grep -qE "$pattern" <<<"$headers"; then found=+; else found=-; fi
+    if [[ $found != "$sign" ]]; then
+        problem "$program: expected $meaning, but readelf $([[ $found == + ]] && echo shows || echo lacks) /$pattern/"
+    fi
+done <<'CHECKS'
+-|INTERP|no interpreter: it loads no C library
+-|\(NEEDED\)|no needed library
++|Type: +DYN |position independent, so its address is random
++|GNU_RELRO|read-only relocations
++|\(FLAGS\).*BIND_NOW|immediate binding
+-| \.symtab |stripped
+CHECKS
+if ((failed)); then
+    echo "$headers"
+    exit 1
+fi
+echo "readelf: no interpreter, no needed library, DYN, GNU_RELRO, BIND_NOW, stripped"
+
+if ((${#emulator[@]})); then
+    cp "$program" "$work/root/sizeconv"
+    run=(--program="$work/root/sizeconv" --emulator=env --emulator=-u --emulator=QEMU_LD_PREFIX)
+    for word in "${emulator[@]}"; do run+=(--emulator="$word"); done
+elif ((EUID == 0)); then
+    cp "$program" "$work/root/sizeconv"
+    run=(--program=/sizeconv --emulator=chroot --emulator="$work/root")
+else
+    echo "the run in an empty root skipped: chroot needs root"
+    exit 77
+fi
+[[ $(find "$work/root" -mindepth 1) == "$work/root/sizeconv" ]] || { echo "the root holds more than the program"; exit 1; }
+"$runner" "${run[@]}" --gtest_brief=1
+echo "the program ran the transcript table in a root that holds nothing else"
