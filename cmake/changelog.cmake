@@ -1,7 +1,7 @@
 # The packages' changelogs, made from CHANGELOG.md, the one place where
 # releases are written down:
 #   changelog(debian OUTPUT)   Debian's format, for the .deb
-#   changelog(rpm OUTPUT)      the %changelog section of an .rpm spec
+#   changelog(rpm OUTPUT)      the %changelog section of an .rpm spec (release 1)
 # CHANGELOG.md has an entry a release, newest first: a heading
 # "## VERSION (YYYY-MM-DD)", or "## VERSION (YYYY-MM-DD, HH:MM UTC)" where
 # releases share a day (Debian's changelog wants each newer), then items that start with "- " and go on in
@@ -9,7 +9,6 @@
 
 set(changelog_source ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
-set(changelog_maintainer "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>")
 
 # Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
 function(changelog_days year month day out)
@@ -55,9 +54,9 @@ function(changelog format output)
       string(APPEND result "${trailer}")
       if(format STREQUAL "debian")
         string(APPEND result "${PROJECT_NAME} (${version}) unstable; urgency=medium\n\n")
-        set(trailer "\n -- ${changelog_maintainer}  ${weekday}, ${CMAKE_MATCH_4} ${month} ${CMAKE_MATCH_2} ${time}:00 +0000\n\n")
+        set(trailer "\n -- ${CPACK_PACKAGE_CONTACT}  ${weekday}, ${CMAKE_MATCH_4} ${month} ${CMAKE_MATCH_2} ${time}:00 +0000\n\n")
       else()
-        string(APPEND result "* ${weekday} ${month} ${CMAKE_MATCH_4} ${CMAKE_MATCH_2} ${changelog_maintainer} - ${version}\n")
+        string(APPEND result "* ${weekday} ${month} ${CMAKE_MATCH_4} ${CMAKE_MATCH_2} ${CPACK_PACKAGE_CONTACT} - ${version}-1\n")
         set(trailer "\n")
       endif()
     elseif(line MATCHES "^- (.*)$")

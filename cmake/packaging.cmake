@@ -3,6 +3,11 @@
 # on Linux, a .zip for Windows. Every package holds the licence, and is the same
 # byte for byte whenever it is made from the same commit.
 include(GNUInstallDirs)
+
+# Who makes the packages, in every package and changelog.
+set(CPACK_PACKAGE_VENDOR "The sizeconv authors")
+set(CPACK_PACKAGE_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://c-seed-02516656.example/sizeconv")
 include(cmake/changelog.cmake)
 
 # A build with the distribution's C++ runtime makes the .deb, or the .rpm.
@@ -66,9 +71,6 @@ else()
   endif()
 endif()
 
-set(CPACK_PACKAGE_VENDOR "The sizeconv authors")
-set(CPACK_PACKAGE_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://c-seed-02516656.example/sizeconv")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert data sizes between bits, bytes, kilobytes and megabytes")
 set(CPACK_PACKAGE_DESCRIPTION "sizeconv is a small interactive console program. It shows a menu of eight
 conversions between bits, bytes, kilobytes and megabytes (binary multiples:

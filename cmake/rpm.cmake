@@ -23,26 +23,6 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1")
 
-# One changelog, Debian's (packaging/changelog), written again in rpm's form:
-# "* Tue Dec 15 2026 Name <address> - VERSION-RELEASE" and "- " items.
-set(debian_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${debian_changelog})
-file(READ ${debian_changelog} text)
-string(REPLACE ";" "<semicolon>" text "${text}")
-string(REPLACE "\n" ";" lines "${text}")
-set(rpm_changelog "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^[^ ].* \\(([^)]+)\\)")
-    set(version ${CMAKE_MATCH_1})
-    set(items "")
-  elseif(line MATCHES "^  \\* (.*)")
-    string(APPEND items "- ${CMAKE_MATCH_1}\n")
-  elseif(line MATCHES "^    (.*)")
-    string(APPEND items "  ${CMAKE_MATCH_1}\n")
-  elseif(line MATCHES "^ -- (.+)  ([A-Z][a-z][a-z]), ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
-    string(APPEND rpm_changelog "* ${CMAKE_MATCH_2} ${CMAKE_MATCH_4} ${CMAKE_MATCH_3} ${CMAKE_MATCH_5} ${CMAKE_MATCH_1} - ${version}-1\n${items}\n")
-  endif()
-endforeach()
-string(REPLACE "<semicolon>" ";" rpm_changelog "${rpm_changelog}")
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog "${rpm_changelog}")
+# The changelog, made from CHANGELOG.md as Debian's is.
+changelog(rpm ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)
