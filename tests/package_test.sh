@@ -63,7 +63,7 @@ check_contents() {
         [[ $(printf '3 5000 9\n' | "${emulator[@]}" "$program" | grep -c '5000 bytes is 4.88281 kilobytes.') == 1 ]] ||
             problem "the packaged program $program does not convert"
     done
-    warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -ww -man -z 2>&1)
+    warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -t -ww -man -z 2>&1)
     [[ -z $warnings ]] || problem "the manual page renders with warnings: $warnings"
     if [[ -n $windows_build ]]; then
         expect_entries "$(basename "$zip")" "$(cmake -E tar tf "$zip")" sizeconv.exe README.md LICENSE
