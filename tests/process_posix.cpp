@@ -1,7 +1,8 @@
-// Running the program as a process on a POSIX system: fork and exec, pipes
-// polled without blocking, the address-space limit set in the child before
-// exec (setrlimit: prlimit on another process is Linux's only), the peak
-// resident memory from wait4.
+// Running the program as a process on a POSIX system: posix_spawn, pipes
+// polled without blocking, the peak resident memory from wait4. An
+// address-space limit is set on the started program with prlimit where the
+// system has it (Linux); elsewhere such a run starts with fork, and the child
+// sets the limit on itself before exec.
 
 #include "process.h"
 
@@ -15,9 +16,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -71,38 +75,83 @@ bool drain(int& fd, std::string& text) {
 // The device that fails every write.
 const char* const full_device = "/dev/full";
 
-// In the child, between fork and exec: only calls that are safe there. Never
-// returns; a program that cannot be started ends with 127 and says why on the
-// standard error the test collects.
+// Starts the program with posix_spawn, and limits its address space from
+// here once it has started: it reads nothing until the input goes out, so the
+// limit holds for all it does with the input.
+pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
+            const pipe_ends& err) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    switch (options.from) {
+        case input_from::pipe:
+        case input_from::nonblocking: posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO); break;
+        case input_from::directory: posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0); break;
+        case input_from::closed: posix_spawn_file_actions_addclose(&actions, STDIN_FILENO); break;
+    }
+    if (options.to == output_to::full_device) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, full_device, O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    }
+    posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
+
+    // The program gets SIGPIPE's default disposition, unless the run is about
+    // writing to a closed pipe with SIGPIPE ignored (as it is here).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (options.to != output_to::closed_pipe) {
+        sigaddset(&defaults, SIGPIPE);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        errno = spawned;
+        check(false, argv[0]);
+    }
+#ifdef SIZECONV_HAS_PRLIMIT
+    if (options.address_space_limit > 0) {
+        const rlimit limit{options.address_space_limit, options.address_space_limit};
+        check(prlimit(pid, RLIMIT_AS, &limit, nullptr) == 0, "prlimit");
+    }
+#endif
+    return pid;
+}
+
+#ifndef SIZECONV_HAS_PRLIMIT
+// What spawn does, in the child between fork and exec, with the limit set
+// there: only calls that are safe there. Never returns; a program that cannot
+// be started ends with 127 and says why on the standard error collected.
 [[noreturn]] void become(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
                          const pipe_ends& err) {
+    const auto open_as = [](const char* path, int flags, int fd) {
+        const int opened = open(path, flags);
+        return opened >= 0 && dup2(opened, fd) >= 0 && close(opened) == 0;
+    };
     bool ok = true;
     switch (options.from) {
         case input_from::pipe:
         case input_from::nonblocking: ok = dup2(in.read, STDIN_FILENO) >= 0; break;
-        case input_from::directory: {
-            const int directory = open("/", O_RDONLY);
-            ok = directory >= 0 && dup2(directory, STDIN_FILENO) >= 0 && close(directory) == 0;
-            break;
-        }
+        case input_from::directory: ok = open_as("/", O_RDONLY, STDIN_FILENO); break;
         case input_from::closed: close(STDIN_FILENO); break;
     }
     if (options.to == output_to::full_device) {
-        const int full = open(full_device, O_WRONLY);
-        ok = ok && full >= 0 && dup2(full, STDOUT_FILENO) >= 0 && close(full) == 0;
+        ok = ok && open_as(full_device, O_WRONLY, STDOUT_FILENO);
     } else {
         ok = ok && dup2(out.write, STDOUT_FILENO) >= 0;
     }
     ok = ok && dup2(err.write, STDERR_FILENO) >= 0;
-    // SIGPIPE's default disposition, unless the run is about writing to a
-    // closed pipe with SIGPIPE ignored (as it is here).
     if (options.to != output_to::closed_pipe) {
         std::signal(SIGPIPE, SIG_DFL);
     }
-    if (options.address_space_limit > 0) {
-        const rlimit limit{options.address_space_limit, options.address_space_limit};
-        ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
-    }
+    const rlimit limit{options.address_space_limit, options.address_space_limit};
+    ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
     if (ok) {
         execvp(argv[0], argv);
     }
@@ -112,6 +161,7 @@ const char* const full_device = "/dev/full";
     (void)!write(STDERR_FILENO, reason, std::strlen(reason));
     _exit(127);
 }
+#endif
 
 }  // namespace
 
@@ -146,11 +196,20 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     }
     argv.push_back(nullptr);
 
-    const pid_t pid = fork();
-    check(pid >= 0, "fork");
-    if (pid == 0) {
-        become(argv.data(), options, in, out, err);
+#ifdef SIZECONV_HAS_PRLIMIT
+    const pid_t pid = spawn(argv.data(), options, in, out, err);
+#else
+    pid_t pid = -1;
+    if (options.address_space_limit > 0) {
+        pid = fork();
+        check(pid >= 0, "fork");
+        if (pid == 0) {
+            become(argv.data(), options, in, out, err);
+        }
+    } else {
+        pid = spawn(argv.data(), options, in, out, err);
     }
+#endif
     close_fd(in.read);
     close_fd(out.write);
     close_fd(err.write);

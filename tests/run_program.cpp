@@ -104,7 +104,13 @@ program_run run_program(const std::vector<input_part>& input, const run_options&
     command.push_back(under_test().program);
     command.insert(command.end(), options.args.begin(), options.args.end());
     input_feed feed(input);
-    program_run run = run_process(command, feed, options);
+    run_options adjusted = options;
+#ifdef SIZECONV_EMULATED
+    // Emulated, this runner and the program are many times slower, and the
+    // time limit is only there to end a run that would never end.
+    adjusted.limit_seconds *= 10;
+#endif
+    program_run run = run_process(command, feed, adjusted);
     if (under_test().windows) {
         run.out = without_carriage_returns(run.out);
         run.err = without_carriage_returns(run.err);
