@@ -9,6 +9,8 @@ set(CMAKE_SYSTEM_NAME Darwin)
 find_program(SIZECONV_ZIG zig REQUIRED)
 set(CMAKE_CXX_COMPILER ${SIZECONV_ZIG} c++)
 set(CMAKE_CXX_COMPILER_TARGET ${sizeconv_zig_target})
+# CMake learns the pointer size by linking with -v, which zig refuses.
+set(CMAKE_SIZEOF_VOID_P 8)
 # zig's archiver, in case anything makes a library.
 set(CMAKE_AR ${SIZECONV_ZIG} CACHE FILEPATH "" FORCE)
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> ar qc <TARGET> <LINK_FLAGS> <OBJECTS>")
