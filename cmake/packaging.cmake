@@ -38,12 +38,16 @@ else()
   install(TARGETS sizeconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # Stripped for a package, the program also loses what strip leaves and no
   # one needs: the compilers' names in its .comment section.
-  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sizeconv\" COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
+  # (ELF programs only, with an objcopy for them: Xcode has none.)
+  if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" AND CMAKE_OBJCOPY)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sizeconv\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+  endif()
   install_compressed(doc/sizeconv.1 ${CMAKE_INSTALL_MANDIR}/man1)
-  if(SIZECONV_STATIC_RUNTIME)
+  # A .deb on Linux only; a .tar.gz everywhere else.
+  if(SIZECONV_STATIC_RUNTIME OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR TGZ)
   elseif(SIZECONV_DISTRIBUTION_PACKAGE STREQUAL "RPM")

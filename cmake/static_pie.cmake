@@ -8,8 +8,9 @@
 # library, as on macOS, or a sanitizer's runtime), only the C++ runtime goes
 # in and the C library stays shared, and the configure step says so.
 # Included after hardening.cmake, whose PIE link flag it replaces. (Windows
-# always links everything: see the mingw-w64 toolchain file.)
-if(WIN32 OR NOT SIZECONV_STATIC_RUNTIME)
+# always links everything; Apple's systems have no static C library, and
+# their C++ runtime is a system library.)
+if(WIN32 OR APPLE OR NOT SIZECONV_STATIC_RUNTIME)
   return()
 endif()
 option(SIZECONV_STATIC_PIE "With SIZECONV_STATIC_RUNTIME, link the C library in too, as a static PIE, where the toolchain can" ON)
@@ -40,5 +41,5 @@ if(SIZECONV_LINKS_STATIC_PIE)
   target_link_options(sizeconv PRIVATE -static-pie)
   message(STATUS "sizeconv is linked as a static PIE: it needs no C library")
 else()
-  target_link_options(sizeconv PRIVATE -static-libstdc++ -static-libgcc)
+  checked_link_options(sizeconv PRIVATE "-static-libstdc++ -static-libgcc")
 endif()

@@ -21,7 +21,16 @@ constexpr std::uint64_t number_limit = 4096;  // characters in one number
 constexpr std::uint64_t tens_of_megabytes = 30'000'000;
 constexpr double limit_seconds = 10;
 
-#ifdef SIZECONV_SANITIZED
+// Under an emulator the limit and the peak would be the emulator's, or not
+// enforced at all (wine lets a 200 MiB allocation through a 32 MiB job limit
+// and reports a peak of 0; qemu does not start under 128 MiB): there the runs
+// check their status and message only.
+#ifdef SIZECONV_EMULATED
+constexpr bool memory_checked = false;
+#else
+constexpr bool memory_checked = true;
+#endif
+#if defined(SIZECONV_SANITIZED) || defined(SIZECONV_EMULATED)
 constexpr std::uint64_t address_space = 0;
 #else
 constexpr std::uint64_t address_space = 32 << 20;
@@ -45,7 +54,17 @@ long short_run_peak_kib() {
 
 void expect_bounded(const program_run& run) {
     EXPECT_FALSE(run.timed_out);
-    EXPECT_LE(run.peak_kib, short_run_peak_kib() + peak_margin_kib);
+    if (memory_checked) {
+        EXPECT_LE(run.peak_kib, short_run_peak_kib() + peak_margin_kib);
+    }
+}
+
+// The measure the other runs are held to is a real one.
+TEST(Memory, IsMeasured) {
+    if (!memory_checked) {
+        GTEST_SKIP() << "memory not checked: under an emulator the limit and the peak are the emulator's, if any";
+    }
+    EXPECT_GT(short_run_peak_kib(), 0);
 }
 
 std::string too_long(const std::string& expected, const std::string& start) {

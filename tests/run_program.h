@@ -44,7 +44,8 @@ struct program_run {
     std::string err;
     int status = -1;  // exit status, or 128 + the signal that ended it
     bool timed_out = false;
-    long peak_kib = 0;  // the most resident memory the process had
+    long peak_kib = 0;  // the most resident memory the process had, where the system says
+    std::string not_run;  // why the run could not be made on this system (a device it lacks), if it could not
 };
 
 // Which program the tests run, and how.

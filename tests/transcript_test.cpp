@@ -145,6 +145,9 @@ TEST_P(Transcript, Matches) {
         GTEST_SKIP() << "the row holds on " << row.only << " only";
     }
     const program_run run = run_program({{row.input, row.endless ? endless : 1}}, row.options);
+    if (!run.not_run.empty()) {
+        GTEST_SKIP() << run.not_run;
+    }
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, row.output);
     EXPECT_EQ(run.err, under_test().windows && row.windows_error ? *row.windows_error : row.error);

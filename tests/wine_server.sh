@@ -13,11 +13,10 @@ start)
     mkdir -p "$WINEPREFIX"
     "$wineserver" --kill 2>/dev/null || true  # one left from a run that was cut off
     "$wineserver" --persistent </dev/null &>/dev/null  # it stays: it must not hold the caller's output open
-    if [[ ! -e $WINEPREFIX/system.reg ]]; then
-        # No Mono or Gecko: the program needs neither, and their installers
-        # would only slow the first start.
-        WINEDLLOVERRIDES='mscoree,mshtml=' "$wine64" wineboot --init &>/dev/null
-    fi
+    # No Mono or Gecko: the program needs neither, and their installers would
+    # only slow the first start. The prefix's services start now, and hold no
+    # test's output open as they would if a test's run started them.
+    WINEDLLOVERRIDES='mscoree,mshtml=' "$wine64" wineboot --init &>/dev/null
     ;;
 stop)
     "$wineserver" --kill

@@ -4,8 +4,12 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${triple}-gcc)
-set(CMAKE_CXX_COMPILER ${triple}-g++)
+# The POSIX thread model where Debian offers a choice: GoogleTest, built for
+# the tests, needs std::mutex, which the win32 model of GCC 12 lacks.
+find_program(SIZECONV_MINGW_GCC NAMES ${triple}-gcc-posix ${triple}-gcc REQUIRED)
+find_program(SIZECONV_MINGW_GXX NAMES ${triple}-g++-posix ${triple}-g++ REQUIRED)
+set(CMAKE_C_COMPILER ${SIZECONV_MINGW_GCC})
+set(CMAKE_CXX_COMPILER ${SIZECONV_MINGW_GXX})
 set(CMAKE_RC_COMPILER ${triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
@@ -14,12 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# One .exe that runs on a bare Windows: the C++ runtime, libgcc and
-# winpthread are linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
-# Runs the Windows program here, where wine is installed.
+# Runs the Windows programs here, where wine is installed, in a prefix of the
+# build's own (the tests start and stop a persistent server in it).
 find_program(SIZECONV_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(SIZECONV_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${SIZECONV_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= ${SIZECONV_WINE})
 endif()

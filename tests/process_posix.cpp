@@ -1,0 +1,283 @@
+// Running the program as a process on a POSIX system: posix_spawn, pipes
+// polled without blocking, the peak resident memory from wait4. An
+// address-space limit is set on the started program with prlimit where the
+// system has it (Linux); elsewhere such a run starts with fork, and the child
+// sets the limit on itself before exec.
+
+#include "process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    }
+}
+
+struct pipe_ends {
+    int read = -1;
+    int write = -1;
+};
+
+// Both ends close on exec: the child keeps only the copies it makes of them.
+pipe_ends make_pipe() {
+    int fds[2];
+#ifdef SIZECONV_HAS_PIPE2
+    check(pipe2(fds, O_CLOEXEC) == 0, "pipe2");
+#else
+    check(pipe(fds) == 0, "pipe");
+    for (const int fd : fds) {
+        check(fcntl(fd, F_SETFD, FD_CLOEXEC) == 0, "fcntl");
+    }
+#endif
+    return {fds[0], fds[1]};
+}
+
+void close_fd(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+// Reads what is there from the non-blocking `fd` into `text`; closes it at
+// its end. Returns whether anything was read.
+bool drain(int& fd, std::string& text) {
+    char buffer[65536];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+    if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        close_fd(fd);
+    }
+    return false;
+}
+
+// The device that fails every write.
+const char* const full_device = "/dev/full";
+
+// Starts the program with posix_spawn, and limits its address space from
+// here once it has started: it reads nothing until the input goes out, so the
+// limit holds for all it does with the input.
+pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
+            const pipe_ends& err) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    switch (options.from) {
+        case input_from::pipe:
+        case input_from::nonblocking: posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO); break;
+        case input_from::directory: posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0); break;
+        case input_from::closed: posix_spawn_file_actions_addclose(&actions, STDIN_FILENO); break;
+    }
+    if (options.to == output_to::full_device) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, full_device, O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    }
+    posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
+
+    // The program gets SIGPIPE's default disposition, unless the run is about
+    // writing to a closed pipe with SIGPIPE ignored (as it is here).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (options.to != output_to::closed_pipe) {
+        sigaddset(&defaults, SIGPIPE);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        errno = spawned;
+        check(false, argv[0]);
+    }
+#ifdef SIZECONV_HAS_PRLIMIT
+    if (options.address_space_limit > 0) {
+        const rlimit limit{options.address_space_limit, options.address_space_limit};
+        check(prlimit(pid, RLIMIT_AS, &limit, nullptr) == 0, "prlimit");
+    }
+#endif
+    return pid;
+}
+
+#ifndef SIZECONV_HAS_PRLIMIT
+// What spawn does, in the child between fork and exec, with the limit set
+// there: only calls that are safe there. Never returns; a program that cannot
+// be started ends with 127 and says why on the standard error collected.
+[[noreturn]] void become(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
+                         const pipe_ends& err) {
+    const auto open_as = [](const char* path, int flags, int fd) {
+        const int opened = open(path, flags);
+        return opened >= 0 && dup2(opened, fd) >= 0 && close(opened) == 0;
+    };
+    bool ok = true;
+    switch (options.from) {
+        case input_from::pipe:
+        case input_from::nonblocking: ok = dup2(in.read, STDIN_FILENO) >= 0; break;
+        case input_from::directory: ok = open_as("/", O_RDONLY, STDIN_FILENO); break;
+        case input_from::closed: close(STDIN_FILENO); break;
+    }
+    if (options.to == output_to::full_device) {
+        ok = ok && open_as(full_device, O_WRONLY, STDOUT_FILENO);
+    } else {
+        ok = ok && dup2(out.write, STDOUT_FILENO) >= 0;
+    }
+    ok = ok && dup2(err.write, STDERR_FILENO) >= 0;
+    if (options.to != output_to::closed_pipe) {
+        std::signal(SIGPIPE, SIG_DFL);
+    }
+    const rlimit limit{options.address_space_limit, options.address_space_limit};
+    ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
+    if (ok) {
+        execvp(argv[0], argv);
+    }
+    const char* reason = std::strerror(errno);
+    const char prefix[] = "the test runner cannot start the program: ";
+    (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    (void)!write(STDERR_FILENO, reason, std::strlen(reason));
+    _exit(127);
+}
+#endif
+
+}  // namespace
+
+program_run run_process(const std::vector<std::string>& command, input_feed& feed, const run_options& options) {
+    program_run run;
+    if (options.to == output_to::full_device && access(full_device, W_OK) != 0) {
+        run.not_run = std::string("this system has no ") + full_device;
+        return run;
+    }
+    // Writing to a program that has already ended must fail, not end this test.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    pipe_ends in = make_pipe();
+    pipe_ends out = make_pipe();
+    pipe_ends err = make_pipe();
+    if (options.from == input_from::nonblocking) {
+        // All the input is in the pipe before the program starts, and the
+        // pipe stays open: once the program has read it, a read finds
+        // nothing, yet the input has not ended.
+        while (!feed.done()) {
+            const ssize_t wrote = write(in.write, feed.pending().data(), feed.pending().size());
+            check(wrote > 0, "write");
+            feed.sent(static_cast<std::size_t>(wrote));
+        }
+        check(fcntl(in.read, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    }
+
+    std::vector<std::string> words = command;
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+#ifdef SIZECONV_HAS_PRLIMIT
+    const pid_t pid = spawn(argv.data(), options, in, out, err);
+#else
+    pid_t pid = -1;
+    if (options.address_space_limit > 0) {
+        pid = fork();
+        check(pid >= 0, "fork");
+        if (pid == 0) {
+            become(argv.data(), options, in, out, err);
+        }
+    } else {
+        pid = spawn(argv.data(), options, in, out, err);
+    }
+#endif
+    close_fd(in.read);
+    close_fd(out.write);
+    close_fd(err.write);
+    if (options.to != output_to::pipe) {
+        close_fd(out.read);
+    }
+    if (options.from != input_from::pipe) {
+        feed = input_feed({});  // sent already, or nowhere to send it
+    }
+    for (const int fd : {in.write, out.read, err.read}) {
+        check(fd < 0 || fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    }
+
+    if (feed.done() && options.from == input_from::pipe) {
+        close_fd(in.write);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.limit_seconds);
+    // Collect output until the program ends, not until its pipes close: a
+    // helper it started (a wineserver, say) may hold them open long after.
+    int wait_status = 0;
+    rusage usage{};
+    for (;;) {
+        if (wait4(pid, &wait_status, WNOHANG, &usage) == pid) {
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.timed_out = true;
+            kill(pid, SIGKILL);
+            wait4(pid, &wait_status, 0, &usage);
+            break;
+        }
+        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {feed.done() ? -1 : in.write, POLLOUT, 0}};
+        if (poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 10))) < 0) {
+            check(errno == EINTR, "poll");
+            continue;
+        }
+        if (fds[0].revents != 0) {
+            drain(out.read, run.out);
+        }
+        if (fds[1].revents != 0) {
+            drain(err.read, run.err);
+        }
+        if (fds[2].revents != 0) {
+            const ssize_t wrote = write(in.write, feed.pending().data(), feed.pending().size());
+            if (wrote > 0) {
+                feed.sent(static_cast<std::size_t>(wrote));
+            }
+            if (feed.done() || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
+                close_fd(in.write);  // all sent, or the program stopped reading
+                feed = input_feed({});
+            }
+        }
+    }
+    // All the program wrote is in the pipes now.
+    while (drain(out.read, run.out)) {
+    }
+    while (drain(err.read, run.err)) {
+    }
+    close_fd(in.write);
+    close_fd(out.read);
+    close_fd(err.read);
+
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+#ifdef __APPLE__
+    run.peak_kib = usage.ru_maxrss / 1024;  // bytes on Apple's systems, KiB on the others
+#else
+    run.peak_kib = usage.ru_maxrss;
+#endif
+    return run;
+}
