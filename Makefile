@@ -24,6 +24,7 @@ run: $(BUILD)/CMakeCache.txt
 	@$(BUILD)/sizeconv || true
 
 test: build
+	cmake --build $(BUILD) --target test_builds -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 install: build
