@@ -30,7 +30,8 @@ void clear_screen();
 // input. Anything else ends the run with status 1 and a message that says
 // what was expected and what was found: a word that is not such a number, a
 // number out of range or longer than 4096 characters, an error reading
-// standard input, or output that can no longer be written.
+// standard input, or output that can no longer be written. The manual page
+// has the grammar in full, and a table of examples that the tests run.
 
 // A menu number: a sign and digits. At the end of input it returns `at_end`.
 int read_choice(int at_end);

@@ -37,7 +37,8 @@ static int show_menu() {
 // Reads and writes report their failures without throwing; anything else
 // (memory running out, say) still ends the run with a message.
 int main() try {
-    // Whole buffers in and out; every line is still flushed as it ends.
+    // Standard output through its own buffer, not C stdio's; every line is
+    // still flushed as it ends.
     std::ios::sync_with_stdio(false);
 
     static constexpr void (*const conversions[])() = {
