@@ -1,11 +1,12 @@
 # The packages' changelogs, made from CHANGELOG.md, the one place where
 # releases are written down:
 #   changelog(debian OUTPUT)   Debian's format, for the .deb
-#   changelog(rpm OUTPUT)      the %changelog section of an .rpm spec (release 1)
+#   changelog(rpm OUTPUT)      rpm's %changelog form, for the .rpm (release 1)
 # CHANGELOG.md has an entry a release, newest first: a heading
 # "## VERSION (YYYY-MM-DD)", or "## VERSION (YYYY-MM-DD, HH:MM UTC)" where
-# releases share a day (Debian's changelog wants each newer), then items that start with "- " and go on in
-# lines indented by two blanks. Its newest entry must be this version.
+# releases share a day (Debian's changelog wants each newer), then items
+# that start with "- " and go on in lines indented by two blanks. Its newest
+# entry must be this version.
 
 set(changelog_source ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
@@ -27,6 +28,14 @@ function(changelog_days year month day out)
 endfunction()
 
 function(changelog format output)
+  # How each format starts an item and goes on with it.
+  if(format STREQUAL "debian")
+    set(item "  * ")
+    set(more "    ")
+  else()
+    set(item "- ")
+    set(more "  ")
+  endif()
   file(READ ${changelog_source} text)
   string(REPLACE "`" "" text "${text}")
   string(REPLACE ";" "\\;" text "${text}")
@@ -60,17 +69,9 @@ function(changelog format output)
         set(trailer "\n")
       endif()
     elseif(line MATCHES "^- (.*)$")
-      if(format STREQUAL "debian")
-        string(APPEND result "  * ${CMAKE_MATCH_1}\n")
-      else()
-        string(APPEND result "- ${CMAKE_MATCH_1}\n")
-      endif()
+      string(APPEND result "${item}${CMAKE_MATCH_1}\n")
     elseif(line MATCHES "^  (.*)$" AND NOT first_version STREQUAL "")
-      if(format STREQUAL "debian")
-        string(APPEND result "    ${CMAKE_MATCH_1}\n")
-      else()
-        string(APPEND result "  ${CMAKE_MATCH_1}\n")
-      endif()
+      string(APPEND result "${more}${CMAKE_MATCH_1}\n")
     endif()
   endforeach()
   if(NOT first_version STREQUAL PROJECT_VERSION)

@@ -22,12 +22,13 @@ if(SIZECONV_STATIC_PIE)
   cmake_push_check_state(RESET)
   # Warnings count: a driver that ignores the flag only warns, and a linker
   # that cannot honour it may too.
-  set(CMAKE_REQUIRED_FLAGS "${CMAKE_CXX_COMPILE_OPTIONS_PIE} -Werror")
+  set(CMAKE_REQUIRED_FLAGS "${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${sizeconv_warnings_as_errors}")
   set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,--fatal-warnings)
   # The C++ runtime's streams, as the program uses them, must link in too.
   check_cxx_source_compiles("#include <iostream>
 int main() { std::cout << 1.5 << std::endl; return 0; }" sizeconv_links_static_pie)
   cmake_pop_check_state()
+  sizeconv_note_flag(-static-pie "${sizeconv_links_static_pie}")
   if(sizeconv_links_static_pie)
     set(SIZECONV_LINKS_STATIC_PIE ON)
   else()

@@ -266,10 +266,6 @@ void write_figure(double figure) {
     std::cout.write(text, format_figure(figure, text) - text);
 }
 
-void clear_screen() {
-    clear_console();
-}
-
 void flush_output() {
     if (!std::cout.flush()) {
         fail(output_failed);

@@ -21,7 +21,8 @@ void write_text(const char* text);
 // digits, in scientific notation when its exponent is below -4 or 6 or more.
 void write_figure(double figure);
 
-// Clears the console, scroll-back included, where standard output is one.
+// Clears the console, scroll-back included, where standard output is one;
+// output to a file or a pipe gets nothing. A clear that fails is ignored.
 void clear_screen();
 
 // Reads the next number: white space before it is skipped, and reading stops

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "console.h"
+
 #include <cerrno>
 #include <iostream>
 
@@ -34,7 +36,7 @@ input_read read_standard_input(char* into, std::size_t size) {
     return {static_cast<std::size_t>(got), 0};
 }
 
-void clear_console() {
+void clear_screen() {
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) {
@@ -77,7 +79,7 @@ input_read read_standard_input(char* into, std::size_t size) {
     }
 }
 
-void clear_console() {
+void clear_screen() {
     static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run
     if (terminal) {
         std::cout << clear_sequence;

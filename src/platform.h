@@ -3,6 +3,7 @@
 
 // Everything that differs by system or standard library, behind one small
 // interface; platform.cpp is the one file with code for a particular system.
+// It also defines clear_screen, which console.h declares.
 
 #include <cstddef>
 
@@ -17,10 +18,6 @@ struct input_read {
 // at least one byte or the end of input. On Windows the C runtime's text mode
 // applies, as it does to every Windows console program.
 input_read read_standard_input(char* into, std::size_t size);
-
-// Clears the console, scroll-back included, where standard output is one;
-// output to a file or a pipe gets nothing. A clear that fails is ignored.
-void clear_console();
 
 // Room for any figure that format_figure writes.
 constexpr std::size_t figure_size = 32;
