@@ -43,7 +43,7 @@ static void convert(const char* unit, double factor, const char* rest) {
 // bytes divides the bits entered, bytes to bits the bits it computed.
 void bits_to_bytes() {
     const double bits = ask_quantity("bits");
-    state(bits, " bits is ", bits / bits_per_byte, " bytes or ", bits / kilo, " KB's");
+    state(bits, " bits is ", bits / bits_per_byte, " bytes or ", bits / kilo, " kilobits");
 }
 
 void bytes_to_bits() {
