@@ -5,29 +5,36 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= packages
 
-.PHONY: all build run test install packages clean
+.PHONY: all build configure run test install packages clean
 
 all: build
 
-# Configuring and building say only what went wrong.
-$(BUILD)/CMakeCache.txt:
-	@echo "configuring $(BUILD)/"
-	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
+# Runs the command that follows with its output kept back, shown only if it fails.
+QUIET = sh -c 'out=$$("$$@" 2>&1) || { printf "%s\n" "$$out"; exit 1; }' quiet
 
-build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+# A new build folder is configured, and so is one that exists whenever
+# CMAKE_ARGS is given, so that the options given always reach the cache.
+configure:
+	@if [ -n "$(strip $(CMAKE_ARGS))" ] || [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+		echo "configuring $(BUILD)/"; $(QUIET) cmake -S . -B $(BUILD) $(CMAKE_ARGS); fi
+
+build: configure
+	@$(QUIET) cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, then the program: its own exit status (1 after a typo,
 # with its message) is no failure of make's.
-run: $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) --target sizeconv -j $(JOBS) >/dev/null
+run: configure
+	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	@$(BUILD)/sizeconv || true
 
+# A filter or a build that finds no test is a failure, not a pass.
 test: build
-	cmake --build $(BUILD) --target test_builds -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(QUIET) cmake --build $(BUILD) --target test_builds -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-install: build
+# Builds what it installs (the program, with its manual page) and nothing else.
+install: configure
+	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	cmake --install $(BUILD)
 
 # $(call package,NAME,CMAKE OPTIONS): a release build of its own, and its packages.

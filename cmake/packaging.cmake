@@ -25,7 +25,9 @@ function(install_compressed source destination)
     COMMAND gzip -9nf ${copy}
     DEPENDS ${source}
     VERBATIM)
-  add_custom_target(compressed_${name} ALL DEPENDS ${copy}.gz)
+  # Built with the program, so that whatever builds the program can install.
+  add_custom_target(compressed_${name} DEPENDS ${copy}.gz)
+  add_dependencies(sizeconv compressed_${name})
   install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
 

@@ -53,7 +53,7 @@ public:
 
     // The next character if it has arrived, without waiting for more.
     [[nodiscard]] int arrived() const {
-        return at_ < end_ ? static_cast<unsigned char>(buffer_[at_]) : end_of_input;
+        return at_ < end_ ? static_cast<unsigned char>(bytes_[at_]) : end_of_input;
     }
 
     void take() { ++at_; }
@@ -63,7 +63,8 @@ public:
 private:
     void refill() {
         flush_output();
-        const input_read got = read_standard_input(buffer_, sizeof buffer_);
+        const input_read got = read_standard_input(input_buffer_size);
+        bytes_ = got.bytes;
         at_ = 0;
         end_ = got.count;
         if (got.count == 0) {
@@ -72,7 +73,7 @@ private:
         }
     }
 
-    char buffer_[65536] = {};
+    const char* bytes_ = nullptr;
     std::size_t at_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;

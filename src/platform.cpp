@@ -23,17 +23,20 @@ namespace {
 
 constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
 
+// Standard input's buffer. The read's length is a run-time value, so in a
+// fortified build the C library checks it against this buffer's size.
+char input_buffer[input_buffer_size];
+
 }  // namespace
 
 #ifdef _WIN32
 
-input_read read_standard_input(char* into, std::size_t size) {
-    constexpr std::size_t most = 1u << 30;  // _read counts in an unsigned int
-    const int got = _read(0, into, static_cast<unsigned>(size < most ? size : most));
+input_read read_standard_input(std::size_t wanted) {
+    const int got = _read(0, input_buffer, static_cast<unsigned>(wanted < input_buffer_size ? wanted : input_buffer_size));
     if (got < 0) {
-        return {0, errno};
+        return {input_buffer, 0, errno};
     }
-    return {static_cast<std::size_t>(got), 0};
+    return {input_buffer, static_cast<std::size_t>(got), 0};
 }
 
 void clear_screen() {
@@ -67,14 +70,14 @@ void clear_screen() {
 
 #else
 
-input_read read_standard_input(char* into, std::size_t size) {
+input_read read_standard_input(std::size_t wanted) {
     for (;;) {
-        const ssize_t got = read(STDIN_FILENO, into, size);
+        const ssize_t got = read(STDIN_FILENO, input_buffer, wanted);
         if (got >= 0) {
-            return {static_cast<std::size_t>(got), 0};
+            return {input_buffer, static_cast<std::size_t>(got), 0};
         }
         if (errno != EINTR) {
-            return {0, errno};
+            return {input_buffer, 0, errno};
         }
     }
 }

@@ -7,17 +7,23 @@
 
 #include <cstddef>
 
-// What one read of standard input gave: `count` bytes, none at the end of
-// input, or the system's error number when `error` is not 0.
+// What one read of standard input gave: `count` bytes from `bytes`, none at
+// the end of input, or the system's error number when `error` is not 0.
 struct input_read {
+    const char* bytes = nullptr;
     std::size_t count = 0;
     int error = 0;
 };
 
-// Reads what has arrived on standard input, up to `size` bytes, waiting for
-// at least one byte or the end of input. On Windows the C runtime's text mode
-// applies, as it does to every Windows console program.
-input_read read_standard_input(char* into, std::size_t size);
+// The most one read of standard input takes.
+constexpr std::size_t input_buffer_size = 65536;
+
+// Reads what has arrived on standard input, up to `wanted` bytes (at most
+// input_buffer_size), waiting for at least one byte or the end of input. The
+// bytes stay in a buffer of this file's own until the next read. On Windows
+// the C runtime's text mode applies, as it does to every Windows console
+// program.
+input_read read_standard_input(std::size_t wanted);
 
 // Room for any figure that format_figure writes.
 constexpr std::size_t figure_size = 32;
