@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= packages
 
-.PHONY: all build configure run test install packages clean
+.PHONY: all build configure run test install packages distcheck clean
 
 all: build
 
@@ -27,68 +27,27 @@ run: configure
 	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	@$(BUILD)/sizeconv || true
 
-# A filter or a build that finds no test is a failure, not a pass.
+# A filter or a build that finds no test is a failure, not a pass. Why a
+# group of tests was skipped is said at the end.
 test: build
 	@$(QUIET) cmake --build $(BUILD) --target test_builds -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS); status=$$?; \
+		cat $(BUILD)/skipped-groups.txt 2>/dev/null; exit $$status
 
 # Builds what it installs (the program, with its manual page) and nothing else.
 install: configure
 	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	cmake --install $(BUILD)
 
-# $(call package,NAME,CMAKE OPTIONS): a release build of its own, and its packages.
-define package
-cmake -S . -B build-packages/$(1) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(2) >/dev/null
-cmake --build build-packages/$(1) -j $(JOBS) >/dev/null
-cd build-packages/$(1) && cpack -B $(abspath $(PACKAGES)) >/dev/null
-endef
-
-# What this machine can make besides the .tar.gz and the .deb.
-HAVE_RPM := $(shell command -v rpmbuild)
-# The arm64 .deb's dependencies are found in Debian's arm64 libraries
-# (dpkg --add-architecture arm64; apt-get install libstdc++6:arm64).
-HAVE_ARM64 := $(and $(shell command -v aarch64-linux-gnu-g++),$(wildcard /usr/lib/aarch64-linux-gnu/libstdc++.so.6))
-HAVE_WINDOWS := $(shell command -v x86_64-w64-mingw32-g++)
-HAVE_MSI := $(and $(shell command -v wixl),$(shell command -v msibuild),$(shell command -v faketime))
-RPM_OPTIONS := -DSIZECONV_STATIC_RUNTIME=OFF -DSIZECONV_DISTRIBUTION_PACKAGE=RPM
-ARM64 := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
-
-# The self-contained .tar.gz, the .deb and the .rpm with the distribution's
-# C++ runtime, the same for 64-bit Arm where its cross compiler is installed,
-# the Windows .zip and .msi where mingw-w64 and msitools are; and SHA256SUMS.
+# Every package of cmake/builds.cmake that this machine's tools can make.
 packages:
-	rm -rf build-packages $(PACKAGES)
-	$(call package,tar,-DSIZECONV_STATIC_RUNTIME=ON)
-	$(call package,deb,-DSIZECONV_STATIC_RUNTIME=OFF)
-ifneq ($(HAVE_RPM),)
-	$(call package,rpm,$(RPM_OPTIONS))
-else
-	@echo "no .rpm: rpmbuild is not installed (apt-get install rpm)"
-endif
-ifneq ($(HAVE_ARM64),)
-	$(call package,arm64-tar,$(ARM64) -DSIZECONV_STATIC_RUNTIME=ON)
-	$(call package,arm64-deb,$(ARM64) -DSIZECONV_STATIC_RUNTIME=OFF)
-ifneq ($(HAVE_RPM),)
-	$(call package,arm64-rpm,$(ARM64) $(RPM_OPTIONS))
-endif
-else
-	@echo "no arm64 packages: needs g++-aarch64-linux-gnu and libstdc++6:arm64 (see the README)"
-endif
-ifneq ($(HAVE_WINDOWS),)
-	$(call package,windows,-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake)
-ifneq ($(HAVE_MSI),)
-	cmake --build build-packages/windows --target msi >/dev/null
-	cp build-packages/windows/sizeconv-*-win64.msi $(PACKAGES)/
-else
-	@echo "no .msi: needs wixl, msitools and faketime (apt-get install wixl msitools faketime)"
-endif
-else
-	@echo "no Windows .zip: mingw-w64 is not installed (apt-get install g++-mingw-w64-x86-64)"
-endif
-	rm -rf $(PACKAGES)/_CPack_Packages
-	cd $(PACKAGES) && sha256sum -- * >SHA256SUMS
+	cmake -DOUTPUT=$(PACKAGES) -DJOBS=$(JOBS) -P cmake/packages.cmake
 	@ls -l $(PACKAGES)
 
+# The source archive, built, tested and installed outside any git checkout.
+distcheck:
+	@cmake -DOUTPUT=build-dist -DONLY=source -P cmake/packages.cmake
+	@bash tests/distcheck.sh build-dist/sizeconv-*.tar.gz
+
 clean:
-	rm -rf $(BUILD) build-packages $(PACKAGES)
+	rm -rf $(BUILD) build-packages build-dist $(PACKAGES)

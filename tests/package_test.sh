@@ -78,7 +78,7 @@ check_lintian() {
 check_hardening() {
     report=$(hardening-check "$deb_program" || true)
     echo "$report"
-    for check in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
+    for check in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' 'Read-only relocations' 'Immediate binding'; do
         grep -q "^ $check: yes" <<<"$report" || problem "$deb_program: $check is not yes"
     done
     if [[ -n $windows_build ]]; then

@@ -1,0 +1,112 @@
+# Every build the project makes besides the one in build/, and every package:
+# one row each. The tests (tests/CMakeLists.txt) make the rows of the groups
+# that run; `make packages` (cmake/packages.cmake) makes every row that makes
+# a package, where its tools are here; CI expects exactly the packages named
+# here. Adding a build or a package is adding a row.
+#
+# sizeconv_build(NAME           a build of its own, in build/NAME (tests) and
+#                               build-packages/NAME (packages)
+#   [TOOLCHAIN stem]            cmake/toolchains/<stem>.cmake, for a cross build
+#   [OPTIONS -D...]             its options
+#   [OWN_TESTS]                 built with its own tests, run as NAME.tests
+#   [GROUP group...]            made for the tests when these groups run
+#                               (SIZECONV_<GROUP>_TESTS); with none, always
+#   [NEEDS tool...]             what making it takes beyond CMake and a C++
+#                               compiler: programs, or files by their path
+#   [MAKES file...]             the packages cpack makes of it
+#   [UNLESS variable])          left out where the variable is true
+# sizeconv_target(NAME IN BUILD the target NAME of the build BUILD, which
+#   [GROUP ...] [NEEDS ...] [MAKES ...])  makes the files named
+# sizeconv_archive(NAME         the commit's source, made by git archive,
+#   [NEEDS ...] MAKES file)     with a top folder named as the file
+# @VERSION@ in a file name stands for the project's version.
+
+set(sizeconv_builds "")
+function(sizeconv_row kind name)
+  cmake_parse_arguments(PARSE_ARGV 2 row "OWN_TESTS" "TOOLCHAIN;IN;UNLESS" "OPTIONS;GROUP;NEEDS;MAKES")
+  if(row_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "cmake/builds.cmake: ${name}: unknown words ${row_UNPARSED_ARGUMENTS}")
+  endif()
+  if(row_UNLESS)
+    if(${row_UNLESS})
+      return()
+    endif()
+  endif()
+  set(sizeconv_builds ${sizeconv_builds} ${name} PARENT_SCOPE)
+  set(build_${name}_KIND ${kind} PARENT_SCOPE)
+  foreach(field IN ITEMS OWN_TESTS TOOLCHAIN IN OPTIONS GROUP NEEDS MAKES)
+    set(build_${name}_${field} ${row_${field}} PARENT_SCOPE)
+  endforeach()
+endfunction()
+macro(sizeconv_build)
+  sizeconv_row(build ${ARGV})
+endmacro()
+macro(sizeconv_target)
+  sizeconv_row(target ${ARGV})
+endmacro()
+macro(sizeconv_archive)
+  sizeconv_row(archive ${ARGV})
+endmacro()
+
+# Sets OUT to those of the tools (programs, or files by their path) that are
+# not here.
+function(sizeconv_missing_tools out)
+  set(missing "")
+  foreach(tool IN LISTS ARGN)
+    if(IS_ABSOLUTE ${tool})
+      if(NOT EXISTS ${tool})
+        list(APPEND missing ${tool})
+      endif()
+    else()
+      string(MAKE_C_IDENTIFIER ${tool} variable)
+      find_program(tool_path_${variable} ${tool})
+      if(NOT tool_path_${variable})
+        list(APPEND missing ${tool})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${missing} PARENT_SCOPE)
+endfunction()
+
+set(distribution_runtime -DSIZECONV_STATIC_RUNTIME=OFF)
+set(rpm ${distribution_runtime} -DSIZECONV_DISTRIBUTION_PACKAGE=RPM)
+set(arm64_libraries /usr/lib/aarch64-linux-gnu/libstdc++.so.6)  # for the .deb's dependencies
+
+# Linux x86-64: the self-contained .tar.gz is the default build's; the .deb
+# and the .rpm take the distribution's C++ runtime.
+sizeconv_build(tar MAKES sizeconv-@VERSION@-Linux-x86_64.tar.gz)
+sizeconv_build(deb OPTIONS ${distribution_runtime} GROUP package NEEDS dpkg-shlibdeps MAKES sizeconv_@VERSION@_amd64.deb)
+sizeconv_build(rpm OPTIONS ${rpm} GROUP rpm NEEDS rpmbuild MAKES sizeconv-@VERSION@-1.x86_64.rpm)
+
+# Linux arm64, cross-built, its tests under qemu-user.
+sizeconv_build(arm64 TOOLCHAIN aarch64-linux-gnu OWN_TESTS GROUP arm64 NEEDS aarch64-linux-gnu-g++
+  MAKES sizeconv-@VERSION@-Linux-aarch64.tar.gz)
+sizeconv_build(arm64-deb TOOLCHAIN aarch64-linux-gnu OPTIONS ${distribution_runtime} GROUP arm64
+  NEEDS aarch64-linux-gnu-g++ dpkg-shlibdeps ${arm64_libraries} MAKES sizeconv_@VERSION@_arm64.deb)
+sizeconv_build(arm64-rpm TOOLCHAIN aarch64-linux-gnu OPTIONS ${rpm} GROUP arm64 rpm
+  NEEDS aarch64-linux-gnu-g++ rpmbuild MAKES sizeconv-@VERSION@-1.aarch64.rpm)
+
+# Windows x86-64, cross-built with mingw-w64, its tests under wine; the
+# installer from the same build. The old-console build clears the console
+# the way a console that takes no control sequences needs.
+sizeconv_build(windows TOOLCHAIN mingw-w64-x86_64 OWN_TESTS GROUP windows NEEDS x86_64-w64-mingw32-g++
+  MAKES sizeconv-@VERSION@-win64.zip)
+sizeconv_target(msi IN windows GROUP msi NEEDS wixl msibuild msiinfo faketime MAKES sizeconv-@VERSION@-win64.msi)
+sizeconv_build(windows-old-console TOOLCHAIN mingw-w64-x86_64 OPTIONS -DCMAKE_CXX_FLAGS=-DSIZECONV_OLD_CONSOLE
+  GROUP windows NEEDS x86_64-w64-mingw32-g++)
+
+# macOS with zig, for both processors, warnings as errors: compiled and
+# linked, not run. The Intel one writes its figures as a macOS older than
+# 13.3 must, without std::to_chars.
+sizeconv_build(macos-aarch64 TOOLCHAIN zig-aarch64-macos OPTIONS -DSIZECONV_WERROR=ON GROUP macos NEEDS zig)
+sizeconv_build(macos-x86_64 TOOLCHAIN zig-x86_64-macos OPTIONS -DSIZECONV_WERROR=ON -DSIZECONV_NO_TO_CHARS=ON
+  GROUP macos NEEDS zig)
+
+# The program as built where the library lacks std::to_chars, and the test
+# runner with its POSIX fallbacks (fork with setrlimit, pipe and FD_CLOEXEC),
+# which no system here needs otherwise.
+sizeconv_build(no-to-chars OPTIONS -DSIZECONV_NO_TO_CHARS=ON)
+sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS UNLESS WIN32)
+
+# The source, for distributions that build from an archive.
+sizeconv_archive(source NEEDS git MAKES sizeconv-@VERSION@.tar.gz)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The source archive builds where distributions build it, outside any git
+# checkout: unpacked into a temporary folder, it configures with warnings as
+# errors, builds, passes its quick tests, and installs with DESTDIR the
+# program, the manual page and the licence; the installed program converts.
+#
+# usage: distcheck.sh ARCHIVE
+set -euo pipefail
+archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Runs a command with its output kept back, shown only if it fails.
+quietly() {
+    local said
+    said=$("$@" 2>&1) || { echo "$said"; echo "failed: $*"; return 1; }
+}
+
+tar xzf "$archive" -C "$work"
+top=$(basename "$archive" .tar.gz)
+source=$work/$top
+[[ -f $source/CMakeLists.txt ]] || { echo "the archive has no top folder $top/ with the source"; exit 1; }
+if GIT_CEILING_DIRECTORIES=$work git -C "$source" rev-parse --git-dir &>/dev/null; then
+    echo "the unpacked source is inside a git checkout"
+    exit 1
+fi
+cd "$source"
+quietly cmake -S . -B build -DSIZECONV_WERROR=ON
+quietly cmake --build build -j "$jobs"
+ctest --test-dir build --no-tests=error -L quick -j "$jobs" | tail -n 3
+quietly env DESTDIR="$work/root" cmake --install build --prefix /usr/local
+installed=$work/root/usr/local
+failed=0
+for file in bin/sizeconv share/man/man1/sizeconv.1.gz share/doc/sizeconv/LICENSE; do
+    [[ -f $installed/$file ]] || { echo "not installed: $file"; failed=1; }
+done
+((failed == 0)) || exit 1
+printf '1 8192 9\n' | "$installed/bin/sizeconv" | grep -q '8192 bits is 1024 bytes or 8 kilobits$' ||
+    { echo "the installed program does not convert"; exit 1; }
+echo "$top: built outside git, quick tests passed, installed the program, the manual page and the licence"
