@@ -13,6 +13,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/builds.cmake)
 file(STRINGS ${source}/CMakeLists.txt project REGEX "^project\\(sizeconv VERSION ")
 string(REGEX REPLACE "^project\\(sizeconv VERSION ([^ )]+).*" "\\1" VERSION "${project}")
 
+if(ONLY)
+  set(sizeconv_builds ${ONLY})
+endif()
+
 # What each row makes, with the version in its names.
 foreach(build IN LISTS sizeconv_builds)
   set(files "")
@@ -52,9 +56,6 @@ function(quietly)
 endfunction()
 
 set(made "")
-if(ONLY)
-  set(sizeconv_builds ${ONLY})
-endif()
 foreach(build IN LISTS sizeconv_builds)
   if(NOT build_${build}_FILES)
     continue()

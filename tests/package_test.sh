@@ -56,7 +56,10 @@ check_contents() {
         ./usr/share/doc/sizeconv/copyright ./usr/share/doc/sizeconv/changelog.gz
     [[ $(dpkg-deb -f "$deb" Package) == sizeconv ]] || problem "the .deb's package is not named sizeconv"
     # The .deb's program uses the distribution's C++ runtime; the .tar.gz's carries its own.
-    [[ $(dpkg-deb -f "$deb" Depends) == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $(dpkg-deb -f "$deb" Depends)"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    [[ $depends == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $depends"
+    # The README tells users what the .deb needs, as the package says it.
+    grep -qF "\`$depends\`" "$(dirname "$0")/../README.md" || problem "README.md does not give the .deb's needs: $depends"
     readelf -d "$deb_program" | grep -q 'NEEDED.*libstdc++' || problem "the .deb's program does not use the shared C++ runtime"
     ! readelf -d "$tar_program" | grep -q 'NEEDED.*libstdc++' || problem "the .tar.gz's program needs the shared C++ runtime"
     for program in "$tar_program" "$deb_program"; do

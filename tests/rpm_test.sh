@@ -55,6 +55,11 @@ FIELDS
     for library in 'libc\.so\.6\(GLIBC_' 'libstdc\+\+\.so\.6\(GLIBCXX_'; do
         grep -qE "^$library" <<<"$requires" || problem "the package does not require $library; it requires:"$'\n'"$requires"
     done
+    # The README tells users the newest versions of each that it needs.
+    for symbols in GLIBC_ GLIBCXX_; do
+        newest=$(grep -oE "\($symbols[0-9.]+\)" <<<"$requires" | tr -d '()' | sort -V | tail -n 1)
+        grep -qF "\`$newest\`" "$source_dir/README.md" || problem "README.md does not give the .rpm's need of $newest"
+    done
 
     # A root with the directories a distribution's filesystem package owns.
     # --nodeps: this Debian machine has no rpm database of its libraries,

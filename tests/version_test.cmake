@@ -27,7 +27,7 @@ function(check file pattern what)
   message(STATUS "${file}: ${found} of ${what}")
 endfunction()
 
-set(package_name "sizeconv[-_]([0-9]+\\.[0-9]+\\.[0-9]+)[-_]")
+set(package_name "sizeconv[-_]([0-9]+\\.[0-9]+\\.[0-9]+)[-_.]")
 check(doc/sizeconv.1 "^\\.TH .*\"sizeconv ([0-9]+\\.[0-9]+\\.[0-9]+)\"" "the header")
 check(README.md "${package_name}" "the package names")
 check(doc/release-checks.md "${package_name}" "the package names")
