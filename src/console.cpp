@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <type_traits>
@@ -229,7 +228,7 @@ Number read_number(const Expected& expected, std::optional<Number> at_end) {
         input().take();
     }
     if (input().error() != 0) {
-        fail(std::string("cannot read standard input: ") + std::strerror(input().error()));
+        fail("cannot read standard input: " + error_text(input().error()));
     }
     if (too_long) {
         fail("expected " + expected() + ", got " + quoted(std::string(text.begin(), text.end())) + ", longer than " +

@@ -3,7 +3,9 @@
 #include "console.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #ifdef SIZECONV_NO_TO_CHARS
 #include <cstdio>
@@ -90,6 +92,20 @@ void clear_screen() {
 }
 
 #endif
+
+std::string error_text(int error) {
+#ifdef _WIN32
+    // The same table as strerror's, without its shared buffer, which Visual
+    // C++ deprecates (both its C runtime and MinGW's have strerror_s).
+    char text[256] = {};
+    if (strerror_s(text, sizeof text, error) != 0) {
+        return "error " + std::to_string(error);
+    }
+    return text;
+#else
+    return std::strerror(error);
+#endif
+}
 
 #ifdef SIZECONV_NO_TO_CHARS
 

@@ -6,6 +6,7 @@
 // It also defines clear_screen, which console.h declares.
 
 #include <cstddef>
+#include <string>
 
 // What one read of standard input gave: `count` bytes from `bytes`, none at
 // the end of input, or the system's error number when `error` is not 0.
@@ -24,6 +25,9 @@ constexpr std::size_t input_buffer_size = 65536;
 // the C runtime's text mode applies, as it does to every Windows console
 // program.
 input_read read_standard_input(std::size_t wanted);
+
+// The C library's text for the error number `error`, as strerror gives it.
+std::string error_text(int error);
 
 // Room for any figure that format_figure writes.
 constexpr std::size_t figure_size = 32;

@@ -54,14 +54,14 @@ long short_run_peak_kib() {
 
 void expect_bounded(const program_run& run) {
     EXPECT_FALSE(run.timed_out);
-    if (memory_checked) {
+    if constexpr (memory_checked) {
         EXPECT_LE(run.peak_kib, short_run_peak_kib() + peak_margin_kib);
     }
 }
 
 // The measure the other runs are held to is a real one.
 TEST(Memory, IsMeasured) {
-    if (!memory_checked) {
+    if constexpr (!memory_checked) {
         GTEST_SKIP() << "memory not checked: under an emulator the limit and the peak are the emulator's, if any";
     }
     EXPECT_GT(short_run_peak_kib(), 0);

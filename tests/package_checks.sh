@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the package tests: a work folder that goes at exit, problem(),
 # which reports a failed check and lets the others go on, and finish(),
 # which ends the test with the result.

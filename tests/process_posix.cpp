@@ -150,7 +150,8 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     if (options.to != output_to::closed_pipe) {
         std::signal(SIGPIPE, SIG_DFL);
     }
-    const rlimit limit{options.address_space_limit, options.address_space_limit};
+    const auto bytes = static_cast<rlim_t>(options.address_space_limit);  // rlim_t is signed on FreeBSD
+    const rlimit limit{bytes, bytes};
     ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
     if (ok) {
         execvp(argv[0], argv);

@@ -198,9 +198,27 @@ std::string escaped(const std::string& text) {
     return result;
 }
 
+// The value of the environment variable `name`, or nothing.
+std::string environment(const char* name) {
+#ifdef _MSC_VER
+    // Visual C++ deprecates getenv, whose result another call may overwrite.
+    char* value = nullptr;
+    std::size_t length = 0;
+    if (_dupenv_s(&value, &length, name) != 0 || value == nullptr) {
+        return "";
+    }
+    const std::string text = value;
+    std::free(value);
+    return text;
+#else
+    const char* value = std::getenv(name);
+    return value ? value : "";
+#endif
+}
+
 std::uint64_t seed() {
-    const char* chosen = std::getenv("SIZECONV_SEED");
-    return chosen && *chosen ? std::strtoull(chosen, nullptr, 10) : 20261215;
+    const std::string chosen = environment("SIZECONV_SEED");
+    return !chosen.empty() ? std::strtoull(chosen.c_str(), nullptr, 10) : 20261215;
 }
 
 // Draws the parts of input streams.
