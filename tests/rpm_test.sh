@@ -57,7 +57,7 @@ FIELDS
     done
     # The README tells users the newest versions of each that it needs.
     for symbols in GLIBC_ GLIBCXX_; do
-        newest=$(grep -oE "\($symbols[0-9.]+\)" <<<"$requires" | tr -d '()' | sort -V | tail -n 1)
+        newest=$(grep -oE "\(${symbols}[0-9.]+\)" <<<"$requires" | tr -d '()' | sort -V | tail -n 1)
         grep -qF "\`$newest\`" "$source_dir/README.md" || problem "README.md does not give the .rpm's need of $newest"
     done
 
