@@ -8,7 +8,10 @@
 #                               build-packages/NAME (packages)
 #   [TOOLCHAIN stem]            cmake/toolchains/<stem>.cmake, for a cross build
 #   [OPTIONS -D...]             its options
-#   [OWN_TESTS]                 built with its own tests, run as NAME.tests
+#   [OWN_TESTS]                 built with its own quick tests, run as
+#                               NAME.tests
+#   [RUNS group...]             with OWN_TESTS: only these groups of them
+#                               (transcript, property, long_input, ...)
 #   [GROUP group...]            made for the tests when these groups run
 #                               (SIZECONV_<GROUP>_TESTS); with none, always
 #   [NEEDS tool...]             what making it takes beyond CMake and a C++
@@ -23,7 +26,7 @@
 
 set(sizeconv_builds "")
 function(sizeconv_row kind name)
-  cmake_parse_arguments(PARSE_ARGV 2 row "OWN_TESTS" "TOOLCHAIN;IN;UNLESS" "OPTIONS;GROUP;NEEDS;MAKES")
+  cmake_parse_arguments(PARSE_ARGV 2 row "OWN_TESTS" "TOOLCHAIN;IN;UNLESS" "OPTIONS;GROUP;NEEDS;MAKES;RUNS")
   if(row_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cmake/builds.cmake: ${name}: unknown words ${row_UNPARSED_ARGUMENTS}")
   endif()
@@ -34,7 +37,7 @@ function(sizeconv_row kind name)
   endif()
   set(sizeconv_builds ${sizeconv_builds} ${name} PARENT_SCOPE)
   set(build_${name}_KIND ${kind} PARENT_SCOPE)
-  foreach(field IN ITEMS OWN_TESTS TOOLCHAIN IN OPTIONS GROUP NEEDS MAKES)
+  foreach(field IN ITEMS OWN_TESTS TOOLCHAIN IN OPTIONS GROUP NEEDS MAKES RUNS)
     set(build_${name}_${field} ${row_${field}} PARENT_SCOPE)
   endforeach()
 endfunction()
@@ -106,7 +109,7 @@ sizeconv_build(macos-x86_64 TOOLCHAIN zig-x86_64-macos OPTIONS -DSIZECONV_WERROR
 # runner with its POSIX fallbacks (fork with setrlimit, pipe and FD_CLOEXEC),
 # which no system here needs otherwise.
 sizeconv_build(no-to-chars OPTIONS -DSIZECONV_NO_TO_CHARS=ON)
-sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS UNLESS WIN32)
+sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS RUNS transcript long_input UNLESS WIN32)
 
 # The source, for distributions that build from an archive.
 sizeconv_archive(source NEEDS git MAKES sizeconv-@VERSION@.tar.gz)

@@ -4,12 +4,13 @@
 #              packaged program runs; the manual page renders with no warning;
 #              the .deb takes the C++ runtime from the distribution
 #   lintian    Debian's lintian finds no error and no warning in the .deb
+#   needs      the README names the .deb's dependencies as it has them
 #   hardening  hardening-check finds the .deb's program hardened, and the
 #              Windows program's header asks for ASLR and DEP (the .tar.gz's
 #              static program, which hardening-check takes for a shared
 #              library, is checked by static_test.sh)
 #
-# usage: package_test.sh contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]
+# usage: package_test.sh contents|lintian|hardening|needs TAR_BUILD DEB_BUILD [WINDOWS_BUILD]
 # A cross build's programs run under the emulator in SIZECONV_EMULATOR, such
 # as "qemu-aarch64 -L /usr/aarch64-linux-gnu".
 set -euo pipefail
@@ -56,10 +57,7 @@ check_contents() {
         ./usr/share/doc/sizeconv/copyright ./usr/share/doc/sizeconv/changelog.gz
     [[ $(dpkg-deb -f "$deb" Package) == sizeconv ]] || problem "the .deb's package is not named sizeconv"
     # The .deb's program uses the distribution's C++ runtime; the .tar.gz's carries its own.
-    depends=$(dpkg-deb -f "$deb" Depends)
-    [[ $depends == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $depends"
-    # The README tells users what the .deb needs, as the package says it.
-    grep -qF "\`$depends\`" "$(dirname "$0")/../README.md" || problem "README.md does not give the .deb's needs: $depends"
+    [[ $(dpkg-deb -f "$deb" Depends) == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $(dpkg-deb -f "$deb" Depends)"
     readelf -d "$deb_program" | grep -q 'NEEDED.*libstdc++' || problem "the .deb's program does not use the shared C++ runtime"
     ! readelf -d "$tar_program" | grep -q 'NEEDED.*libstdc++' || problem "the .tar.gz's program needs the shared C++ runtime"
     for program in "$tar_program" "$deb_program"; do
@@ -76,6 +74,12 @@ check_contents() {
 check_lintian() {
     # Every tag is shown; errors and warnings fail.
     lintian --info --display-info --fail-on error,warning "$deb" || problem "lintian finds errors or warnings in the .deb"
+}
+
+check_needs() {
+    # The README tells users what the released .deb needs, as the package says it.
+    depends=$(dpkg-deb -f "$deb" Depends)
+    grep -qF "\`$depends\`" "$(dirname "$0")/../README.md" || problem "README.md does not give the .deb's needs: $depends"
 }
 
 check_hardening() {
@@ -97,6 +101,7 @@ case $mode in
 contents) check_contents ;;
 lintian) check_lintian ;;
 hardening) check_hardening ;;
-*) echo "usage: $0 contents|lintian|hardening TAR_BUILD DEB_BUILD [WINDOWS_BUILD]" >&2; exit 2 ;;
+needs) check_needs ;;
+*) echo "usage: $0 contents|lintian|hardening|needs TAR_BUILD DEB_BUILD [WINDOWS_BUILD]" >&2; exit 2 ;;
 esac
 finish "packages: $mode as expected"
