@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the Windows installer and checks it under wine, in the test run's
+# Checks the Windows installer under wine, in the test run's
 # wine prefix: msiexec installs it; the program, licence and README are in
 # Program Files\sizeconv, the Start-menu shortcut runs the program through
 # cmd, which pauses after an error and not after a normal end, and Windows
@@ -22,8 +22,9 @@ source "$(dirname "$0")/package_checks.sh"
 # test's output ends when it does.
 "$wine64" cmd /c exit </dev/null &>/dev/null
 
-cmake --build "$windows_build" --target msi >/dev/null
+# The Windows build makes the installer (make test's test_builds).
 msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
+[[ -f $msi ]] || { echo "no installer in $windows_build: build the target test_builds first"; exit 1; }
 windows_msi=$("$wine64" winepath -w "$msi")
 product=$(msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"

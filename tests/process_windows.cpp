@@ -5,6 +5,7 @@
 
 #include "process.h"
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include <windows.h>
 
 namespace {
+
+// Starts of the program that wine itself may fail before the program runs.
+constexpr int failed_start_attempts = 3;
 
 void check(bool ok, const char* what) {
     if (!ok) {
@@ -181,9 +185,25 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
 
     std::string line = command_line(command);
     PROCESS_INFORMATION started{};
-    check(CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                         &started) != 0,
-          ("CreateProcess " + line).c_str());
+    for (int attempt = 1;; ++attempt) {
+        std::string words = line;  // CreateProcess may write to it
+        if (CreateProcessA(nullptr, words.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                           &startup, &started) != 0) {
+            break;
+        }
+        // Under wine, a new process that dies in wine's own start-up, before
+        // the program's first instruction, fails CreateProcess with this
+        // error: the program never ran, so it may start again, a few times
+        // and never silently. Any other failed start fails the run.
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == failed_start_attempts) {
+            SetLastError(error);
+            check(false, ("CreateProcess " + line).c_str());
+        }
+        std::cerr << "runner: CreateProcess " << line << " failed with Windows error " << error
+                  << " (a failed start: the program did not run); starting it again, attempt " << attempt + 1 << " of "
+                  << failed_start_attempts << std::endl;
+    }
     handle process(started.hProcess);
     handle main_thread(started.hThread);
     check(AssignProcessToJobObject(job.get(), process.get()) != 0, "AssignProcessToJobObject");

@@ -10,7 +10,6 @@ find_program(SIZECONV_MINGW_GCC NAMES ${triple}-gcc-posix ${triple}-gcc REQUIRED
 find_program(SIZECONV_MINGW_GXX NAMES ${triple}-g++-posix ${triple}-g++ REQUIRED)
 set(CMAKE_C_COMPILER ${SIZECONV_MINGW_GCC})
 set(CMAKE_CXX_COMPILER ${SIZECONV_MINGW_GXX})
-set(CMAKE_RC_COMPILER ${triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
