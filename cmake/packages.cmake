@@ -5,7 +5,7 @@
 # line.
 #
 # usage: cmake [-DOUTPUT=packages] [-DJOBS=2] [-DONLY=row] [-DLIST=ON] -P cmake/packages.cmake
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.21)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/builds.cmake)
 

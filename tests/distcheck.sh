@@ -26,7 +26,7 @@ if GIT_CEILING_DIRECTORIES=$work git -C "$source" rev-parse --git-dir &>/dev/nul
     exit 1
 fi
 cd "$source"
-quietly cmake -S . -B build -DSIZECONV_WERROR=ON
+quietly cmake -S . -B build -DSIZECONV_WERROR=ON -DSIZECONV_QUICK_TESTS_ONLY=ON
 quietly cmake --build build -j "$jobs"
 ctest --test-dir build --no-tests=error -L quick -j "$jobs" | tail -n 3
 quietly env DESTDIR="$work/root" cmake --install build --prefix /usr/local
