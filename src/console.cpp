@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -31,6 +32,11 @@ bool is_space(int c) {
 
 bool is_digit(int c) {
     return c >= '0' && c <= '9';
+}
+
+// Whether `c` can begin a number: a menu number (whole) or a quantity.
+bool can_begin(int c, bool whole) {
+    return is_digit(c) || c == '+' || c == '-' || (!whole && c == '.');
 }
 
 // Standard input through a buffer of the program's own, read straight from
@@ -62,7 +68,7 @@ public:
 private:
     void refill() {
         flush_output();
-        const input_read got = read_standard_input(input_buffer_size);
+        const input_read got = read_standard_input();
         bytes_ = got.bytes;
         at_ = 0;
         end_ = got.count;
@@ -114,6 +120,7 @@ public:
     void take(int c) {
         if (is_digit(c)) {
             (exponent_ ? exponent_digits_ : mantissa_digits_) = true;
+            nonzero_ = nonzero_ || (!exponent_ && c != '0');
         }
         point_ = point_ || c == '.';
         exponent_ = exponent_ || c == 'e' || c == 'E';
@@ -121,6 +128,8 @@ public:
     }
 
     [[nodiscard]] bool complete() const { return mantissa_digits_ && (!exponent_ || exponent_digits_); }
+    // Whether the number is not zero: a digit before the exponent is not 0.
+    [[nodiscard]] bool nonzero() const { return nonzero_; }
     [[nodiscard]] std::size_t length() const { return length_; }
     [[nodiscard]] const char* begin() const { return text_; }
     [[nodiscard]] const char* end() const { return text_ + length_; }
@@ -139,14 +148,17 @@ private:
     bool point_ = false;
     bool exponent_ = false;
     bool exponent_digits_ = false;
+    bool nonzero_ = false;
     std::size_t length_ = 0;
     char text_[number_limit + 1];  // only the first length_ are ever read
 };
 
-// The value of a complete number's text, if it is in range. A real number is
-// rounded correctly to the nearest double, and one too small for a double
-// reads as 0: strtod reads it, in the "C" locale, since the program never
-// sets another, and its text holds no "inf", "nan" or hexadecimal by then.
+// The value of a complete number's text, if it is a number of the type. A
+// whole number must be in the type's range. A real number is rounded
+// correctly to the nearest double, infinity beyond the largest and 0 below
+// the smallest, which read_quantity refuses: strtod reads it, in the "C"
+// locale, since the program never sets another, and its text holds no "inf",
+// "nan" or hexadecimal by then.
 template <typename Number>
 std::optional<Number> value_of(number_text& text) {
     if constexpr (std::is_integral_v<Number>) {
@@ -163,7 +175,7 @@ std::optional<Number> value_of(number_text& text) {
     } else {
         char* end = nullptr;
         const Number value = std::strtod(text.c_str(), &end);
-        if (end != text.end() || std::isinf(value)) {
+        if (end != text.end()) {
             return std::nullopt;
         }
         return value;
@@ -201,10 +213,11 @@ std::string word_at(const number_text& text) {
     return word;
 }
 
-// Reads one number of type Number, as console.h tells; `expected` makes the
+// Reads one number of type Number into `text`, as console.h tells, where the
+// number read next is whole or not as `next_whole` says; `expected` makes the
 // start of the message, and is called only when there is one to write.
 template <typename Number, typename Expected>
-Number read_number(const Expected& expected, std::optional<Number> at_end) {
+Number read_number(number_text& text, const Expected& expected, std::optional<Number> at_end, bool next_whole) {
     if (!std::cout) {
         fail(output_failed);
     }
@@ -213,7 +226,6 @@ Number read_number(const Expected& expected, std::optional<Number> at_end) {
         input().take();
         c = input().peek();
     }
-    number_text text(std::is_integral_v<Number>);
     bool too_long = false;
     for (; c != end_of_input; c = input().peek()) {
         // At the limit, anything but white space would make the number longer.
@@ -234,7 +246,11 @@ Number read_number(const Expected& expected, std::optional<Number> at_end) {
         fail("expected " + expected() + ", got " + quoted(std::string(text.begin(), text.end())) + ", longer than " +
              std::to_string(number_limit) + " characters");
     }
-    if (text.complete()) {
+    // A number that runs on into a character that no number can start is a
+    // word the user did not mean as this number ("1,000", "12abc"): it is
+    // refused whole, rather than read in part.
+    const bool ends_cleanly = c == end_of_input || is_space(c) || can_begin(c, next_whole);
+    if (text.complete() && ends_cleanly) {
         if (const std::optional<Number> number = value_of<Number>(text)) {
             return *number;
         }
@@ -244,6 +260,28 @@ Number read_number(const Expected& expected, std::optional<Number> at_end) {
         return *at_end;
     }
     fail("expected " + expected() + ", got " + (word.empty() ? "the end of input" : quoted(word)));
+}
+
+// The figures this program writes truly: zero, and the doubles that hold
+// their full precision, the normal ones.
+constexpr double largest_figure = std::numeric_limits<double>::max();
+constexpr double smallest_figure = std::numeric_limits<double>::min();
+
+// Ends the run when `value`, the quantity `of` itself (`unit` null) or its
+// figure in `unit`, cannot be written truly; `nonzero` says that a value of 0
+// stands for a number that is not zero.
+void check_range(const quantity& of, double value, const char* unit, bool nonzero) {
+    const bool too_large = std::isinf(value);
+    const bool too_small = std::fabs(value) < smallest_figure && (value != 0 || nonzero);
+    if (!too_large && !too_small) {
+        return;
+    }
+    char limit[figure_size];
+    const std::string limit_text(limit, format_figure(too_large ? largest_figure : smallest_figure, limit));
+    fail(quoted(of.typed) + " " + of.unit + " is out of range: " +
+         (unit == nullptr ? std::string("it is") : std::string("its ") + unit + " would be") +
+         (too_large ? " farther from zero than " + limit_text + ", the largest number this program writes"
+                    : " nearer zero than " + limit_text + ", the smallest number other than zero that this program writes"));
 }
 
 }  // namespace
@@ -278,9 +316,19 @@ void fail(const std::string& message) {
 }
 
 int read_choice(int at_end) {
-    return read_number<int>([] { return std::string("a menu number"); }, at_end);
+    number_text text(true);
+    return read_number<int>(text, [] { return std::string("a menu number"); }, at_end, false);
 }
 
-double read_quantity(const char* unit) {
-    return read_number<double>([unit] { return std::string("a number of ") + unit; }, std::nullopt);
+quantity read_quantity(const char* unit) {
+    number_text text(false);
+    const double value = read_number<double>(text, [unit] { return std::string("a number of ") + unit; }, std::nullopt, true);
+    quantity read{value, std::string(text.begin(), text.end()), unit};
+    check_range(read, value, nullptr, text.nonzero());
+    return read;
+}
+
+double figure(const quantity& of, double value, const char* unit) {
+    check_range(of, value, unit, of.value != 0);
+    return value;
 }

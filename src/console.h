@@ -27,7 +27,10 @@ void clear_screen();
 
 // Reads the next number: white space before it is skipped, and reading stops
 // at the first character that cannot continue the number, which is left for
-// the next read. Pending output is written before the program waits for more
+// the next read. That character must be white space, or one that can begin
+// the number read next (a menu number is followed by a quantity, a quantity
+// by a menu number): "4.5" at the menu is 4 and then .5, while "1,000" is no
+// number at all. Pending output is written before the program waits for more
 // input. Anything else ends the run with status 1 and a message that says
 // what was expected and what was found: a word that is not such a number, a
 // number out of range or longer than 4096 characters, an error reading
@@ -37,9 +40,26 @@ void clear_screen();
 // A menu number: a sign and digits. At the end of input it returns `at_end`.
 int read_choice(int at_end);
 
-// A quantity of `unit` (such as "bytes"): a sign, digits, a decimal point, a
-// fraction and an exponent. The end of input ends the run as above.
-double read_quantity(const char* unit);
+// A quantity as read: its value, and what was typed for it, in `unit` (such
+// as "bytes"), for a refusal to quote.
+struct quantity {
+    double value = 0;
+    std::string typed;
+    const char* unit = "";
+};
+
+// A quantity of `unit`: a sign, digits, a decimal point, a fraction and an
+// exponent. The end of input ends the run as above, and so does a quantity
+// that is not zero and lies outside the range of the figures this program
+// writes (see figure), or that reads as 0.
+quantity read_quantity(const char* unit);
+
+// Returns `value`, the figure in `unit` of `of`, when it is zero or in the
+// range a double holds to its full precision: from about 2.22507e-308 to
+// 1.79769e+308, either side of zero. Beyond that a figure would be written
+// as inf, as 0, or with digits that are not its own, so the run ends with
+// status 1 and a message that quotes the quantity typed and names the unit.
+double figure(const quantity& of, double value, const char* unit);
 
 // Writes pending output; when standard output has failed, ends the run with
 // status 1, since what the user was meant to see is lost.

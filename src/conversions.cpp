@@ -2,14 +2,14 @@
 
 #include "console.h"
 
-// Binary multiples, all exact powers of two, so every product and quotient
-// below is exact unless it leaves the range of a double.
+// Binary multiples, all exact powers of two, so every figure below is the
+// true value of the quantity typed wherever figure() lets it be written.
 constexpr double bits_per_byte = 8;
 constexpr double kilo = 1024;  // bytes in a kilobyte, kilobytes in a megabyte, bits in a kilobit
 constexpr double mega = kilo * kilo;
 
 // Asks for a quantity of `unit` and returns it.
-static double ask_quantity(const char* unit) {
+static quantity ask_quantity(const char* unit) {
     write_text("Enter number of ");
     write_text(unit);
     write_text(" to convert: ");
@@ -24,7 +24,8 @@ static void write_piece(double figure) {
     write_figure(figure);
 }
 
-// Clears the console and writes the sentence, piece by piece, then an empty line.
+// Clears the console and writes the sentence, piece by piece, then an empty
+// line. Its figures are checked before, so that a refusal clears nothing.
 template <typename... Pieces>
 static void state(const Pieces&... pieces) {
     clear_screen();
@@ -33,30 +34,35 @@ static void state(const Pieces&... pieces) {
     line_end();
 }
 
-// The plain conversion: "<quantity> <unit> is <quantity times factor><rest>".
-static void convert(const char* unit, double factor, const char* rest) {
-    const double quantity = ask_quantity(unit);
-    state(quantity, " ", unit, " is ", quantity * factor, rest);
+// The plain conversion: "<quantity> <unit> is <quantity times factor> <to>."
+static void convert(const char* unit, double factor, const char* to) {
+    const quantity typed = ask_quantity(unit);
+    const double result = figure(typed, typed.value * factor, to);
+    state(typed.value, " ", unit, " is ", result, " ", to, ".");
 }
 
 // The first two also give kilo-units, and they get them differently: bits to
-// bytes divides the bits entered, bytes to bits the bits it computed.
+// bytes divides the bits entered, bytes to bits the bits it computed. The
+// figures are checked in the order the sentence gives them.
 void bits_to_bytes() {
-    const double bits = ask_quantity("bits");
-    state(bits, " bits is ", bits / bits_per_byte, " bytes or ", bits / kilo, " kilobits");
+    const quantity bits = ask_quantity("bits");
+    const double bytes = figure(bits, bits.value / bits_per_byte, "bytes");
+    const double kilobits = figure(bits, bits.value / kilo, "kilobits");
+    state(bits.value, " bits is ", bytes, " bytes or ", kilobits, " kilobits");
 }
 
 void bytes_to_bits() {
-    const double bytes = ask_quantity("bytes");
-    const double bits = bytes * bits_per_byte;
-    state(bytes, " bytes is ", bits, " bits, or ", bits / kilo, " kilobits.");
+    const quantity bytes = ask_quantity("bytes");
+    const double bits = figure(bytes, bytes.value * bits_per_byte, "bits");
+    const double kilobits = figure(bytes, bits / kilo, "kilobits");
+    state(bytes.value, " bytes is ", bits, " bits, or ", kilobits, " kilobits.");
 }
 
 // clang-format off
-void bytes_to_kilobytes()     { convert("bytes",     1 / kilo, " kilobytes."); }
-void kilobytes_to_bytes()     { convert("kilobytes", kilo,     " bytes."); }
-void kilobytes_to_megabytes() { convert("kilobytes", 1 / kilo, " megabytes."); }
-void megabytes_to_kilobytes() { convert("megabytes", kilo,     " kilobytes."); }
-void bytes_to_megabytes()     { convert("bytes",     1 / mega, " megabytes."); }
-void megabytes_to_bytes()     { convert("megabytes", mega,     " bytes."); }
+void bytes_to_kilobytes()     { convert("bytes",     1 / kilo, "kilobytes"); }
+void kilobytes_to_bytes()     { convert("kilobytes", kilo,     "bytes"); }
+void kilobytes_to_megabytes() { convert("kilobytes", 1 / kilo, "megabytes"); }
+void megabytes_to_kilobytes() { convert("megabytes", kilo,     "kilobytes"); }
+void bytes_to_megabytes()     { convert("bytes",     1 / mega, "megabytes"); }
+void megabytes_to_bytes()     { convert("megabytes", mega,     "bytes"); }
 // clang-format on

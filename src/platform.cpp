@@ -25,21 +25,35 @@ namespace {
 
 constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
 
-// Standard input's buffer. The read's length is a run-time value, so in a
-// fortified build the C library checks it against this buffer's size.
-char input_buffer[input_buffer_size];
+// Standard input's buffer, which every read fills as far as it goes.
+char input_buffer[65536];
+
+// One read of standard input's descriptor into `buffer`, as the system does it.
+#ifdef _WIN32
+int read_into(char (&buffer)[sizeof input_buffer]) {
+    return _read(0, buffer, sizeof buffer);
+}
+#else
+ssize_t read_into(char (&buffer)[sizeof input_buffer]) {
+    return read(STDIN_FILENO, buffer, sizeof buffer);
+}
+#endif
 
 }  // namespace
 
-#ifdef _WIN32
-
-input_read read_standard_input(std::size_t wanted) {
-    const int got = _read(0, input_buffer, static_cast<unsigned>(wanted < input_buffer_size ? wanted : input_buffer_size));
-    if (got < 0) {
-        return {input_buffer, 0, errno};
+input_read read_standard_input() {
+    for (;;) {
+        const auto got = read_into(input_buffer);
+        if (got >= 0) {
+            return {input_buffer, static_cast<std::size_t>(got), 0};
+        }
+        if (errno != EINTR) {  // a signal's interruption is no error
+            return {input_buffer, 0, errno};
+        }
     }
-    return {input_buffer, static_cast<std::size_t>(got), 0};
 }
+
+#ifdef _WIN32
 
 void clear_screen() {
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -71,18 +85,6 @@ void clear_screen() {
 }
 
 #else
-
-input_read read_standard_input(std::size_t wanted) {
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, input_buffer, wanted);
-        if (got >= 0) {
-            return {input_buffer, static_cast<std::size_t>(got), 0};
-        }
-        if (errno != EINTR) {
-            return {input_buffer, 0, errno};
-        }
-    }
-}
 
 void clear_screen() {
     static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run

@@ -16,15 +16,11 @@ struct input_read {
     int error = 0;
 };
 
-// The most one read of standard input takes.
-constexpr std::size_t input_buffer_size = 65536;
-
-// Reads what has arrived on standard input, up to `wanted` bytes (at most
-// input_buffer_size), waiting for at least one byte or the end of input. The
-// bytes stay in a buffer of this file's own until the next read. On Windows
-// the C runtime's text mode applies, as it does to every Windows console
-// program.
-input_read read_standard_input(std::size_t wanted);
+// Reads what has arrived on standard input, as much as this file's buffer
+// for it holds, waiting for at least one byte or the end of input. The bytes
+// stay in that buffer until the next read. On Windows the C runtime's text
+// mode applies, as it does to every Windows console program.
+input_read read_standard_input();
 
 // The C library's text for the error number `error`, as strerror gives it.
 std::string error_text(int error);

@@ -2,7 +2,7 @@
 // polled without blocking, the peak resident memory from wait4. An
 // address-space limit is set on the started program with prlimit where the
 // system has it (Linux); elsewhere such a run starts with fork, and the child
-// sets the limit on itself before exec.
+// sets the limit on itself before exec, as it sets a file-size limit always.
 
 #include "process.h"
 
@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -124,12 +126,14 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     return pid;
 }
 
-#ifndef SIZECONV_HAS_PRLIMIT
-// What spawn does, in the child between fork and exec, with the limit set
-// there: only calls that are safe there. Never returns; a program that cannot
-// be started ends with 127 and says why on the standard error collected.
+// What spawn does, in the child between fork and exec, with the limits set
+// there: only calls that are safe there. Standard output goes to `file` for
+// output_to::short_file, which then takes no more than the limit: a write
+// past it fails with EFBIG, since SIGXFSZ is ignored. Never returns; a program
+// that cannot be started ends with 127 and says why on the standard error
+// collected.
 [[noreturn]] void become(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
-                         const pipe_ends& err) {
+                         const pipe_ends& err, int file) {
     const auto open_as = [](const char* path, int flags, int fd) {
         const int opened = open(path, flags);
         return opened >= 0 && dup2(opened, fd) >= 0 && close(opened) == 0;
@@ -143,6 +147,11 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     }
     if (options.to == output_to::full_device) {
         ok = ok && open_as(full_device, O_WRONLY, STDOUT_FILENO);
+    } else if (options.to == output_to::short_file) {
+        const auto bytes = static_cast<rlim_t>(options.file_limit);  // rlim_t is signed on FreeBSD
+        const rlimit limit{bytes, bytes};
+        ok = ok && dup2(file, STDOUT_FILENO) >= 0 && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        std::signal(SIGXFSZ, SIG_IGN);
     } else {
         ok = ok && dup2(out.write, STDOUT_FILENO) >= 0;
     }
@@ -150,9 +159,11 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     if (options.to != output_to::closed_pipe) {
         std::signal(SIGPIPE, SIG_DFL);
     }
-    const auto bytes = static_cast<rlim_t>(options.address_space_limit);  // rlim_t is signed on FreeBSD
-    const rlimit limit{bytes, bytes};
-    ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
+    if (options.address_space_limit > 0) {
+        const auto bytes = static_cast<rlim_t>(options.address_space_limit);
+        const rlimit limit{bytes, bytes};
+        ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
     if (ok) {
         execvp(argv[0], argv);
     }
@@ -162,7 +173,36 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     (void)!write(STDERR_FILENO, reason, std::strlen(reason));
     _exit(127);
 }
-#endif
+
+// A file of no name, for output_to::short_file: what the program wrote is
+// read back from it once the program has ended.
+class scratch_file {
+public:
+    scratch_file() : file_(std::tmpfile()) { check(file_ != nullptr, "tmpfile"); }
+    scratch_file(const scratch_file&) = delete;
+    scratch_file& operator=(const scratch_file&) = delete;
+    ~scratch_file() { std::fclose(file_); }
+    [[nodiscard]] int fd() const { return fileno(file_); }
+    [[nodiscard]] std::string contents() const {
+        check(lseek(fd(), 0, SEEK_SET) == 0, "lseek");
+        std::string text;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = read(fd(), buffer, sizeof buffer);
+            if (got == 0) {
+                return text;
+            }
+            if (got > 0) {
+                text.append(buffer, static_cast<std::size_t>(got));
+            } else {
+                check(errno == EINTR, "read");
+            }
+        }
+    }
+
+private:
+    std::FILE* file_;
+};
 
 }  // namespace
 
@@ -197,20 +237,25 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     }
     argv.push_back(nullptr);
 
+    std::optional<scratch_file> file;
+    if (options.to == output_to::short_file) {
+        file.emplace();
+    }
 #ifdef SIZECONV_HAS_PRLIMIT
-    const pid_t pid = spawn(argv.data(), options, in, out, err);
+    const bool limits_before_exec = file.has_value();
 #else
+    const bool limits_before_exec = file.has_value() || options.address_space_limit > 0;
+#endif
     pid_t pid = -1;
-    if (options.address_space_limit > 0) {
+    if (limits_before_exec) {
         pid = fork();
         check(pid >= 0, "fork");
         if (pid == 0) {
-            become(argv.data(), options, in, out, err);
+            become(argv.data(), options, in, out, err, file ? file->fd() : -1);
         }
     } else {
         pid = spawn(argv.data(), options, in, out, err);
     }
-#endif
     close_fd(in.read);
     close_fd(out.write);
     close_fd(err.write);
@@ -274,6 +319,9 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     close_fd(out.read);
     close_fd(err.read);
 
+    if (file) {
+        run.out = file->contents();
+    }
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 #ifdef __APPLE__
     run.peak_kib = usage.ru_maxrss / 1024;  // bytes on Apple's systems, KiB on the others

@@ -139,6 +139,10 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
         run.not_run = "Windows has no device that fails every write";
         return run;
     }
+    if (options.to == output_to::short_file) {
+        run.not_run = "Windows limits no process's file size";
+        return run;
+    }
     if (options.from == input_from::nonblocking) {
         run.not_run = "Windows has no non-blocking anonymous pipes";
         return run;

@@ -14,6 +14,7 @@ enum class output_to {
     pipe,         // collected
     full_device,  // /dev/full: every write fails
     closed_pipe,  // a pipe nobody reads, with SIGPIPE ignored: every write fails
+    short_file,   // a file that takes `file_limit` bytes, then fails every write (collected)
 };
 
 // Where the program's standard input comes from.
@@ -37,6 +38,7 @@ struct run_options {
     std::vector<std::string> args;
     double limit_seconds = 30;  // a run still going then is killed and marked timed out
     std::uint64_t address_space_limit = 0;  // bytes the program may map; 0 for no limit
+    std::uint64_t file_limit = 0;  // for output_to::short_file
 };
 
 struct program_run {

@@ -88,6 +88,7 @@ void take_option(const std::string& column, transcript& row) {
     if (key == "to" && value == "pipe") row.options.to = output_to::pipe;
     else if (key == "to" && value == "full") row.options.to = output_to::full_device;
     else if (key == "to" && value == "closed") row.options.to = output_to::closed_pipe;
+    else if (key == "to" && value == "short-file") row.options.to = output_to::short_file;
     else if (key == "from" && value == "pipe") row.options.from = input_from::pipe;
     else if (key == "from" && value == "endless") row.endless = true;
     else if (key == "from" && value == "directory") row.options.from = input_from::directory;
@@ -128,6 +129,7 @@ std::vector<transcript> load_transcripts() {
             for (std::size_t i = 5; i < columns.size(); ++i) {
                 take_option(columns[i], row);
             }
+            row.options.file_limit = row.output.size();  // a short file takes the output expected, and no more
             rows.push_back(row);
         } catch (const std::exception& problem) {
             std::cerr << SIZECONV_TRANSCRIPTS << ":" << number << ": " << problem.what() << "\n";
@@ -163,6 +165,7 @@ struct reading {
     bool at_menu = false;   // asked for as a menu number, or else as a quantity
     std::string read_as;    // the number as the program writes it, or empty for no number
     std::string left;       // what the next read finds
+    bool out_of_range = false;  // read, but refused as out of range
 };
 
 void PrintTo(const reading& row, std::ostream* os) { *os << row.typed; }
@@ -212,7 +215,9 @@ std::vector<reading> load_readings() {
                 if (cells[1] != "menu number" && cells[1] != "quantity") {
                     throw std::runtime_error("the row asks for neither a menu number nor a quantity");
                 }
-                rows.push_back({cells[0], cells[1] == "menu number", cells[2] == "no number" ? "" : cells[2], cells[3]});
+                const bool refused = cells[2] == "no number" || cells[2] == "out of range";
+                rows.push_back({cells[0], cells[1] == "menu number", refused ? "" : cells[2], cells[3],
+                                cells[2] == "out of range"});
             } catch (const std::exception& problem) {
                 std::cerr << SIZECONV_MANUAL << ":" << number << ": " << problem.what() << "\n";
                 std::exit(2);
@@ -230,7 +235,8 @@ class Reading : public testing::TestWithParam<reading> {};
 
 // A quantity is asked for by conversion 4. A number read must give the run
 // that its value typed alone, with what is left as the next word, gives; a
-// word that is no number must end the run with an error that quotes it.
+// word that is no number, or a quantity out of range, must end the run with
+// an error that quotes it, and no sentence.
 TEST_P(Reading, AsTheManualSays) {
     const reading& row = GetParam();
     const std::string before = row.at_menu ? "" : "4 ";
@@ -239,8 +245,13 @@ TEST_P(Reading, AsTheManualSays) {
     ASSERT_FALSE(run.timed_out);
     if (row.read_as.empty()) {
         EXPECT_EQ(run.out, asking);
-        EXPECT_EQ(run.err, std::string("sizeconv: expected ") + (row.at_menu ? "a menu number" : "a number of kilobytes") +
-                               ", got '" + row.typed + "'\n");
+        if (row.out_of_range) {
+            const std::string refusal = "sizeconv: '" + row.typed + "' kilobytes is out of range: ";
+            EXPECT_EQ(run.err.substr(0, refusal.size()), refusal);
+        } else {
+            EXPECT_EQ(run.err, std::string("sizeconv: expected ") + (row.at_menu ? "a menu number" : "a number of kilobytes") +
+                                   ", got '" + row.typed + "'\n");
+        }
         EXPECT_EQ(run.status, 1);
         return;
     }
