@@ -228,8 +228,8 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
     }
     bool too_long = false;
     for (; c != end_of_input; c = input().peek()) {
-        // At the limit, anything but white space would make the number longer.
-        if (text.length() == number_limit && !is_space(c)) {
+        // At the limit, a character that continues the number makes it longer.
+        if (text.length() == number_limit && text.continues_with(c)) {
             too_long = true;
             break;
         }

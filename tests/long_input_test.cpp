@@ -133,6 +133,13 @@ TEST(LongNumber, LimitIsExact) {
     EXPECT_EQ(quantity_past_limit.out, asking_bytes);
     EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", std::string(40, '0')));
     EXPECT_EQ(quantity_past_limit.status, 1);
+
+    // At the limit, a character that cannot continue the number (a point
+    // after its exponent) makes it a word that runs on, not a longer number.
+    const program_run run_on_at_limit = run_program({{"3 1e"}, {"0", number_limit - 2}, {".5\n9\n"}}, bounded);
+    EXPECT_EQ(run_on_at_limit.out, asking_bytes);
+    EXPECT_EQ(run_on_at_limit.err, "sizeconv: expected a number of bytes, got '1e" + std::string(38, '0') + "...'\n");
+    EXPECT_EQ(run_on_at_limit.status, 1);
 }
 
 // White space is not part of a number: the program goes on waiting for one

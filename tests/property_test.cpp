@@ -5,10 +5,13 @@
 // error exactly when the status is 0, and nothing on standard output but the
 // program's own text. Every sentence must be true: each figure in it is
 // checked against what the units are defined to be, from the quantity typed,
-// and nothing else. Streams of well-formed tokens must give exactly the runs
-// expected, and a word that is not the number asked for must end the run with
-// no sentence made up for it.
+// in exact decimal arithmetic and nothing else. A quantity whose figures a
+// double cannot hold to their six digits must be refused with no sentence.
+// Streams of well-formed tokens must give exactly the runs expected, and a
+// word that is not the number asked for must end the run with no sentence
+// made up for it.
 
+#include "exact_decimal.h"
 #include "program_text.h"
 #include "run_program.h"
 
@@ -29,42 +32,88 @@ namespace {
 
 constexpr double limit_seconds = 10;
 
-// The units, by their definitions alone, measured in bits.
-constexpr double one_bit = 1;
-constexpr double one_byte = 8 * one_bit;
-constexpr double one_kilobit = 1024 * one_bit;
-constexpr double one_kilobyte = 1024 * one_byte;
-constexpr double one_megabyte = 1024 * one_kilobyte;
-const std::map<std::string, double> bits_in = {
+// The units, by their definitions alone, counted in bits.
+constexpr std::uint32_t one_bit = 1;
+constexpr std::uint32_t one_byte = 8 * one_bit;
+constexpr std::uint32_t one_kilobit = 1024 * one_bit;
+constexpr std::uint32_t one_kilobyte = 1024 * one_byte;
+constexpr std::uint32_t one_megabyte = 1024 * one_kilobyte;
+const std::map<std::string, std::uint32_t> bits_in = {
     {"bits", one_bit},           {"bytes", one_byte},         {"kilobits", one_kilobit},
     {"kilobytes", one_kilobyte}, {"megabytes", one_megabyte},
 };
 
 // What each menu line offers, by its number (index 0 unused): the unit a
-// quantity is typed in, and the unit it is converted to.
+// quantity is typed in, the unit it is converted to, and the unit of the
+// sentence's third figure, if it has one.
 struct conversion {
     const char* from;
     const char* to;
+    const char* third;
 };
 const conversion conversions[] = {
-    {"", ""},
-    {"bits", "bytes"},
-    {"bytes", "bits"},
-    {"bytes", "kilobytes"},
-    {"kilobytes", "bytes"},
-    {"kilobytes", "megabytes"},
-    {"megabytes", "kilobytes"},
-    {"bytes", "megabytes"},
-    {"megabytes", "bytes"},
+    {"", "", nullptr},
+    {"bits", "bytes", "kilobits"},
+    {"bytes", "bits", "kilobits"},
+    {"bytes", "kilobytes", nullptr},
+    {"kilobytes", "bytes", nullptr},
+    {"kilobytes", "megabytes", nullptr},
+    {"megabytes", "kilobytes", nullptr},
+    {"bytes", "megabytes", nullptr},
+    {"megabytes", "bytes", nullptr},
 };
 
 std::string prompt(int choice) { return std::string("Enter number of ") + conversions[choice].from + " to convert: "; }
 
-// A figure as the program writes figures: printf's %g.
-std::string g(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+// The units of a conversion's sentence, in its order: the quantity's, then
+// its figures'.
+std::vector<std::string> sentence_units(int choice) {
+    const conversion& asked = conversions[choice];
+    std::vector<std::string> units = {asked.from, asked.to};
+    if (asked.third != nullptr) {
+        units.emplace_back(asked.third);
+    }
+    return units;
+}
+
+// The quantity `typed` in `from`, converted to `unit`, exactly.
+exact_decimal in_unit(const std::string& typed, const std::string& from, const std::string& unit) {
+    return over(times(parse_decimal(typed), bits_in.at(from)), bits_in.at(unit));
+}
+
+// Where the quantity `typed` for conversion `choice` lies: outside the range
+// the program writes if it or any figure of it does, else at its edge if any
+// one is, else inside. With it, for a quantity outside, the refusal the
+// program must write, which names the first figure out of range; unless a
+// figure before that one is at the edge, where the program may refuse it
+// first.
+struct placed {
+    range_place place = range_place::inside;
+    std::string refusal;
+};
+
+placed place_quantity(int choice, const std::string& typed) {
+    placed result;
+    const std::string from = conversions[choice].from;
+    for (const std::string& unit : sentence_units(choice)) {
+        const exact_decimal value = in_unit(typed, from, unit);
+        const range_place place = place_of(value);
+        if (place == range_place::outside) {
+            const bool too_large = value.order() > 0;
+            const bool certain = result.place == range_place::inside;
+            result.place = place;
+            result.refusal = !certain ? "" : "sizeconv: '" + typed + "' " + from + " is out of range: " +
+                             (unit == from ? "it is" : "its " + unit + " would be") +
+                             (too_large ? " farther from zero than 1.79769e+308, the largest number this program writes\n"
+                                        : " nearer zero than 2.22507e-308, the smallest number other than zero that this "
+                                          "program writes\n");
+            return result;
+        }
+        if (place == range_place::edge) {
+            result.place = place;
+        }
+    }
+    return result;
 }
 
 // Reads `sentence` as claims, each a figure and its unit word ("8 kilobits"),
@@ -73,7 +122,6 @@ std::string g(double value) {
 // first claim must be the quantity in the unit typed, the second the unit
 // converted to. Returns what is false in the sentence, or nothing.
 std::string untruth(int choice, const std::string& typed, const std::string& sentence) {
-    const double quantity = std::strtod(typed.c_str(), nullptr);
     std::istringstream words(sentence);
     std::vector<std::pair<std::string, std::string>> claims;  // figure, unit
     for (std::string word; words >> word;) {
@@ -101,11 +149,9 @@ std::string untruth(int choice, const std::string& typed, const std::string& sen
                " to " + asked.to;
     }
     for (const auto& [figure, unit] : claims) {
-        // One unit over another is an exact power of two, so the product is
-        // the true value rounded once, as a double holds it.
-        const std::string truth = g(quantity * (bits_in.at(asked.from) / bits_in.at(unit)));
-        if (figure != truth) {
-            return "'" + figure + " " + unit + "' should be '" + truth + " " + unit + "'";
+        const std::vector<std::string> truths = g_texts(in_unit(typed, asked.from, unit));
+        if (std::find(truths.begin(), truths.end(), figure) == truths.end()) {
+            return "'" + figure + " " + unit + "' should be '" + truths.front() + " " + unit + "'";
         }
     }
     return "";
@@ -113,7 +159,7 @@ std::string untruth(int choice, const std::string& typed, const std::string& sen
 
 // Every sentence the program can write, whatever the numbers.
 bool is_sentence_for(const std::string& unit, const std::string& sentence) {
-    const std::string n = "-?(inf|[0-9]+(\\.[0-9]+)?(e[-+][0-9]{2,3})?)";
+    const std::string n = "-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]{2,3})?";  // never inf or nan
     static const std::vector<std::pair<std::string, std::regex>> sentences = {
         {"bits", std::regex(n + " bits is " + n + " bytes or " + n + " kilobits")},
         {"bytes", std::regex(n + " bytes is " + n + " bits, or " + n + " kilobits\\.")},
@@ -257,7 +303,9 @@ public:
 
     std::string exit_token() { return one_of(std::vector<std::string>{"9", "9", "0", "-3", "10", "2147483647", "-2147483648"}); }
 
-    // A quantity in any form the number reading takes, in the range of a double.
+    // A quantity in any form the number reading takes, of any size: its
+    // leading digit anywhere from below the smallest double (about 5e-324)
+    // to past the largest (about 1.8e+308), or plain with no exponent.
     std::string quantity_token() {
         std::string text = one_of(std::vector<std::string>{"", "", "+", "-"});
         switch (number(0, 3)) {
@@ -266,10 +314,34 @@ public:
             case 2: text += "." + digits(1, 5); break;
             default: text += digits(1, 4) + "."; break;
         }
-        if (chance(0.4)) {
-            text += one_of(std::vector<std::string>{"e", "E", "e+", "e-", "E-"}) + std::to_string(number(0, 300));
+        const exact_decimal mantissa = parse_decimal(text);
+        if (chance(0.2) || mantissa.zero()) {
+            return text;
         }
-        return text;
+        const long exponent = number(-330, 312) - mantissa.order();
+        return text + one_of(std::vector<std::string>{"e", "E"}) + (exponent >= 0 && chance(0.5) ? "+" : "") +
+               std::to_string(exponent);
+    }
+
+    // A quantity that conversion `choice` writes a sentence for, by the units.
+    std::string convertible_quantity_token(int choice) {
+        for (;;) {
+            std::string text = quantity_token();
+            if (place_quantity(choice, text).place == range_place::inside) {
+                return text;
+            }
+        }
+    }
+
+    // A quantity that conversion `choice` must refuse, by the units, in words
+    // that are certain.
+    std::string refused_quantity_token(int choice) {
+        for (;;) {
+            std::string text = quantity_token();
+            if (!place_quantity(choice, text).refusal.empty()) {
+                return text;
+            }
+        }
     }
 
     std::string invalid_token() {
@@ -351,53 +423,145 @@ std::string difference(const std::vector<expected_piece>& pieces, const std::str
     return at == out.size() ? "" : "more output at byte " + std::to_string(at) + ": '" + escaped(out.substr(at, 200)) + "'";
 }
 
-// Every conversion, many times over in one run, with random quantities of
-// every form: each sentence must be true by the units.
+// The edges of the range for conversion `choice`: for the quantity and each
+// figure, the quantity at which it reaches the largest double and the
+// smallest normal one, a little past and a little short of each, with both
+// signs; and the limits of a double themselves.
+std::vector<std::string> edge_quantities(int choice) {
+    const auto text = [](double value) {
+        char written[40];
+        std::snprintf(written, sizeof written, "%.17g", value);
+        return std::string(written);
+    };
+    constexpr double nudge = 0x1p-40;  // far past the edge's band, near the edge
+    std::vector<std::string> edges = {"1.7976931348623157e308", "1.7976931348623159e308", "2.2250738585072014e-308",
+                                      "2.2250738585072009e-308", "4.9406564584124654e-324", "2e-324", "1e-400", "1e400"};
+    const std::string from = conversions[choice].from;
+    for (const std::string& unit : sentence_units(choice)) {
+        const double scale = static_cast<double>(bits_in.at(unit)) / bits_in.at(from);  // a power of two: exact
+        for (const double limit : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min()}) {
+            const double edge = limit * scale;
+            if (std::isfinite(edge) && edge >= std::numeric_limits<double>::min()) {
+                for (const double quantity : {edge, edge * (1 + nudge), edge * (1 - nudge)}) {
+                    if (std::isfinite(quantity)) {
+                        edges.push_back(text(quantity));
+                    }
+                }
+            }
+        }
+    }
+    const std::size_t positive = edges.size();
+    for (std::size_t n = 0; n < positive; ++n) {
+        edges.push_back("-" + edges[n]);
+    }
+    return edges;
+}
+
+// What is wrong with one conversion's run (the quantity `typed`, then 9), or
+// nothing: a true sentence where the units allow one, a refusal with no
+// sentence where they do not, and either at the edge of the range.
+std::string check_alone(int choice, const std::string& typed, const placed& where, const program_run& run) {
+    const std::string asking = menu + "\n" + prompt(choice);
+    if (run.timed_out) {
+        return "the run did not end within the limit";
+    }
+    if (run.status == 0 && where.place != range_place::outside) {
+        const std::size_t end = run.out.find("\n\n", asking.size());
+        if (run.out.compare(0, asking.size(), asking) != 0 || end == std::string::npos ||
+            run.out.substr(end + 2) != menu + "\n") {
+            return "not one conversion: '" + escaped(run.out.substr(asking.size() < run.out.size() ? asking.size() : 0)) + "'";
+        }
+        return untruth(choice, typed, run.out.substr(asking.size(), end - asking.size()));
+    }
+    if (run.status != 1 || run.out != asking) {
+        return "status " + std::to_string(run.status) + " and output '" +
+               escaped(run.out.substr(std::min(asking.size(), run.out.size()))) + "' where a refusal was due";
+    }
+    const std::string refused = "sizeconv: '" + typed + "' " + conversions[choice].from + " is out of range: ";
+    if (run.err.compare(0, refused.size(), refused) != 0 || run.err.find('\n') != run.err.size() - 1) {
+        return "refused with '" + escaped(run.err) + "'";
+    }
+    if (!where.refusal.empty() && run.err != where.refusal) {
+        return "refused with '" + escaped(run.err) + "', not '" + escaped(where.refusal) + "'";
+    }
+    return "";
+}
+
+// Every conversion with random quantities of every form and every size, and
+// at the edges of the range: each run must write a sentence true by the
+// units, or refuse the quantity with no sentence where the units put a
+// figure out of the range of doubles that keep their six digits. The
+// quantities inside it go through one run; the others, one run each.
 TEST(Property, EverySentenceIsTrue) {
     const std::uint64_t chosen_seed = seed();
     stream_maker make(chosen_seed + 2);
     constexpr int per_conversion = 64;
-    std::vector<int> choices;
+    struct sample {
+        int choice;
+        std::string typed;
+        placed where;
+    };
+    std::vector<sample> inside;
+    std::vector<sample> others;
     for (int choice = 1; choice <= 8; ++choice) {
-        choices.insert(choices.end(), per_conversion, choice);
+        std::vector<std::string> quantities = edge_quantities(choice);
+        for (int n = 0; n < per_conversion; ++n) {
+            quantities.push_back(make.quantity_token());
+        }
+        for (const std::string& typed : quantities) {
+            const placed where = place_quantity(choice, typed);
+            (where.place == range_place::inside ? inside : others).push_back({choice, typed, where});
+        }
     }
-    std::shuffle(choices.begin(), choices.end(), std::mt19937_64(chosen_seed));
+    std::shuffle(inside.begin(), inside.end(), std::mt19937_64(chosen_seed));
+
+    // What is false, counted by where the quantity lies.
+    std::map<std::string, int> false_by_place;
+    std::map<std::string, int> tried_by_place;
+    std::string examples;
+    const auto report = [&](const sample& tried, const std::string& problem) {
+        const char* names[] = {"inside the range", "at its edge", "outside it"};
+        const std::string place = names[static_cast<int>(tried.where.place)];
+        ++tried_by_place[place];
+        if (!problem.empty() && ++false_by_place[place] <= 3) {
+            examples += "\n  " + std::to_string(tried.choice) + " of '" + tried.typed + "': " + problem;
+        }
+    };
+
     std::string stream;
-    std::vector<std::string> typed;
-    for (const int choice : choices) {
-        typed.push_back(make.quantity_token());
-        stream += std::to_string(choice) + make.white_space() + typed.back() + make.white_space();
+    for (const sample& tried : inside) {
+        stream += std::to_string(tried.choice) + make.white_space() + tried.typed + make.white_space();
     }
     stream += "9\n";
     const program_run run = run_program(stream, {output_to::pipe, input_from::pipe, {}, limit_seconds});
     ASSERT_FALSE(run.timed_out);
-    ASSERT_EQ(run.status, 0) << run.err;
-
-    // Each conversion's sentence, read after its own menu and prompt.
-    std::map<int, int> false_by_choice;
-    std::string examples;
     std::size_t at = 0;
-    for (std::size_t n = 0; n < choices.size(); ++n) {
-        const std::string before = menu + "\n" + prompt(choices[n]);
-        ASSERT_EQ(run.out.compare(at, before.size(), before), 0) << "no menu and prompt for conversion " << n;
-        at += before.size();
-        const std::size_t end = run.out.find("\n\n", at);
-        ASSERT_NE(end, std::string::npos) << "no sentence for conversion " << n;
-        const std::string problem = untruth(choices[n], typed[n], run.out.substr(at, end - at));
-        if (!problem.empty()) {
-            if (++false_by_choice[choices[n]] <= 2) {
-                examples += "\n  " + std::to_string(choices[n]) + " of '" + typed[n] + "': " + problem;
-            }
+    for (const sample& tried : inside) {
+        const std::string before = menu + "\n" + prompt(tried.choice);
+        const std::size_t end = run.out.find("\n\n", at + before.size());
+        if (run.out.compare(at, before.size(), before) != 0 || end == std::string::npos) {
+            report(tried, "no sentence; the run ended with status " + std::to_string(run.status) + " and '" + escaped(run.err) + "'");
+            at = run.out.size();
+            continue;
         }
+        report(tried, untruth(tried.choice, tried.typed, run.out.substr(at + before.size(), end - at - before.size())));
         at = end + 2;
     }
-    EXPECT_EQ(run.out.substr(at), menu + "\n");
-    std::string counts;
-    for (const auto& [choice, count] : false_by_choice) {
-        counts += " conversion " + std::to_string(choice) + ": " + std::to_string(count) + " of " +
-                  std::to_string(per_conversion) + ";";
+    EXPECT_EQ(run.out.substr(std::min(at, run.out.size())), menu + "\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    for (const sample& tried : others) {
+        const std::string alone = std::to_string(tried.choice) + make.white_space() + tried.typed + make.white_space() + "9\n";
+        report(tried, check_alone(tried.choice, tried.typed, tried.where,
+                                  run_program(alone, {output_to::pipe, input_from::pipe, {}, limit_seconds})));
     }
-    EXPECT_TRUE(false_by_choice.empty()) << "seed " << chosen_seed << ", false sentences:" << counts << examples;
+
+    std::string counts;
+    for (const auto& [place, count] : false_by_place) {
+        counts += " " + place + ": " + std::to_string(count) + " of " + std::to_string(tried_by_place[place]) + ";";
+    }
+    EXPECT_TRUE(false_by_place.empty()) << "seed " << chosen_seed << ", false runs by where the quantity lies:" << counts
+                                        << examples;
 }
 
 // Well-formed tokens, ended by a number that leaves, by the end of input, or
@@ -411,7 +575,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
         std::vector<expected_piece> output;
         for (int count = make.number(0, 5); count > 0; --count) {
             const int choice = make.number(1, 8);
-            const std::string quantity = make.quantity_token();
+            const std::string quantity = make.convertible_quantity_token(choice);
             stream += make.choice_token(choice) + make.white_space() + quantity + make.white_space();
             output.push_back(text_piece(menu + "\n" + prompt(choice)));
             output.push_back(sentence_piece(choice, quantity));
@@ -419,7 +583,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
         }
         std::string error;
         int status = 0;
-        switch (make.number(0, 4)) {
+        switch (make.number(0, 5)) {
             case 0:  // a number that leaves
                 stream += make.exit_token() + (make.chance(0.5) ? make.white_space() : "");
                 output.push_back(text_piece(menu + "\n"));
@@ -437,17 +601,28 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
             }
             case 3: {  // a word that is no menu number
                 const std::string word = make.one_of(std::vector<std::string>{
-                    "abc", "q", ",000", ".", "inf", "nan", "e5", "--1", "-", "+", "99999999999", "-99999999999"});
+                    "abc", "q", ",000", ".", "inf", "nan", "e5", "--1", "-", "+", "99999999999", "-99999999999", "9x", "3,"});
                 stream += word + (make.chance(0.5) ? make.white_space() + make.exit_token() : "");
                 output.push_back(text_piece(menu));
                 error = "sizeconv: expected a menu number, got '" + word + "'\n";
                 status = 1;
                 break;
             }
+            case 4: {  // a quantity out of range
+                const int choice = make.number(1, 8);
+                const std::string quantity = make.refused_quantity_token(choice);
+                stream += make.choice_token(choice) + make.white_space() + quantity +
+                          (make.chance(0.5) ? make.white_space() + make.exit_token() : "");
+                output.push_back(text_piece(menu + "\n" + prompt(choice)));
+                error = place_quantity(choice, quantity).refusal;
+                status = 1;
+                break;
+            }
             default: {  // a word that is no quantity
                 const int choice = make.number(1, 8);
                 const std::string word = make.one_of(std::vector<std::string>{
-                    "abc", "q", "1e", "1e+", "-", "+", ",", ".", "-.", "inf", "nan", "1e999", "-1e999", "e5", "--1"});
+                    "abc", "q", "1e", "1e+", "-", "+", ",", ".", "-.", "inf", "nan", "e5", "--1", "1,000", "12abc",
+                    "0x10", "1.2.3", "2e3.5"});
                 stream += make.choice_token(choice) + make.white_space() + word +
                           (make.chance(0.5) ? make.white_space() + make.exit_token() : "");
                 output.push_back(text_piece(menu + "\n" + prompt(choice)));
