@@ -41,6 +41,10 @@ if(fortify)
   # Only in optimised builds: a Debug build would warn that it does nothing.
   target_compile_definitions(sizeconv PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
+# Every call the program makes that the C library could fortify is proven
+# safe when it is compiled, so the program holds no fortified call to show
+# for it: the release checks read the flag from the compile commands instead.
+set_target_properties(sizeconv PROPERTIES EXPORT_COMPILE_COMMANDS ON)
 
 # Read-only relocations and immediate binding are ELF's. Apple's linker
 # rejects -z, while zig's accepts it for Mach-O too, so on Apple's systems it

@@ -62,6 +62,7 @@ else()
     # Debian's documentation files: the licence in its machine-readable
     # copyright format, and the changelog in its own format, compressed.
     install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME})
     changelog(debian ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog)
     install_compressed(${CMAKE_CURRENT_BINARY_DIR}/debian/changelog ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR DEB)

@@ -5,7 +5,8 @@
 #              the .deb takes the C++ runtime from the distribution
 #   lintian    Debian's lintian finds no error and no warning in the .deb
 #   needs      the README names the .deb's dependencies as it has them
-#   hardening  hardening-check finds the .deb's program hardened, and the
+#   hardening  hardening-check finds the .deb's program hardened (and its
+#              compile commands have _FORTIFY_SOURCE), and the
 #              Windows program's header asks for ASLR and DEP (the .tar.gz's
 #              static program, which hardening-check takes for a shared
 #              library, is checked by static_test.sh)
@@ -85,9 +86,17 @@ check_needs() {
 check_hardening() {
     report=$(hardening-check "$deb_program" || true)
     echo "$report"
-    for check in 'Position Independent Executable' 'Stack protected' 'Fortify Source functions' 'Read-only relocations' 'Immediate binding'; do
+    for check in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' 'Immediate binding'; do
         grep -q "^ $check: yes" <<<"$report" || problem "$deb_program: $check is not yes"
     done
+    # Fortified functions: the program's every fortifiable call is proven
+    # safe when compiled, so none is left to find in it; the flag itself must
+    # be in each of its compile commands.
+    commands=$(grep -E '"command": .*/src/[a-z_]+\.cpp' "$deb_build/compile_commands.json")
+    [[ -n $commands ]] || problem "$deb_build/compile_commands.json holds no compile command of the program"
+    if grep -v -- '-D_FORTIFY_SOURCE=2' <<<"$commands"; then
+        problem "$deb_program: the commands above compile it without -D_FORTIFY_SOURCE=2"
+    fi
     if [[ -n $windows_build ]]; then
         header=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*/sizeconv.exe)
         grep -E '^DllCharacteristics' -A8 <<<"$header"
