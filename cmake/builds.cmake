@@ -51,8 +51,10 @@ macro(sizeconv_archive)
   sizeconv_row(archive ${ARGV})
 endmacro()
 
-# Sets OUT to those of the tools (programs, or files by their path) that are
-# not here.
+include(${CMAKE_CURRENT_LIST_DIR}/tool_cache.cmake)
+
+# Sets OUT to those of the tools (programs, on PATH or in the project's tool
+# cache, or files by their path) that are not here.
 function(sizeconv_missing_tools out)
   set(missing "")
   foreach(tool IN LISTS ARGN)
@@ -62,7 +64,7 @@ function(sizeconv_missing_tools out)
       endif()
     else()
       string(MAKE_C_IDENTIFIER ${tool} variable)
-      find_program(tool_path_${variable} ${tool})
+      find_program(tool_path_${variable} ${tool} PATHS ${sizeconv_tool_paths})
       if(NOT tool_path_${variable})
         list(APPEND missing ${tool})
       endif()
@@ -71,20 +73,22 @@ function(sizeconv_missing_tools out)
   set(${out} ${missing} PARENT_SCOPE)
 endfunction()
 
-set(distribution_runtime -DSIZECONV_STATIC_RUNTIME=OFF)
-set(rpm ${distribution_runtime} -DSIZECONV_DISTRIBUTION_PACKAGE=RPM)
+# The .tar.gz's program carries its runtime; the .deb's and the .rpm's take
+# the distribution's, as every other build does.
+set(self_contained -DSIZECONV_STATIC_RUNTIME=ON)
+set(deb -DSIZECONV_DISTRIBUTION_PACKAGE=DEB)
+set(rpm -DSIZECONV_DISTRIBUTION_PACKAGE=RPM)
 set(arm64_libraries /usr/lib/aarch64-linux-gnu/libstdc++.so.6)  # for the .deb's dependencies
 
-# Linux x86-64: the self-contained .tar.gz is the default build's; the .deb
-# and the .rpm take the distribution's C++ runtime.
-sizeconv_build(tar MAKES sizeconv-@VERSION@-Linux-x86_64.tar.gz)
-sizeconv_build(deb OPTIONS ${distribution_runtime} GROUP package NEEDS dpkg-shlibdeps MAKES sizeconv_@VERSION@_amd64.deb)
+# Linux x86-64: the self-contained .tar.gz, the .deb and the .rpm.
+sizeconv_build(tar OPTIONS ${self_contained} GROUP package MAKES sizeconv-@VERSION@-Linux-x86_64.tar.gz)
+sizeconv_build(deb OPTIONS ${deb} GROUP package NEEDS dpkg-shlibdeps MAKES sizeconv_@VERSION@_amd64.deb)
 sizeconv_build(rpm OPTIONS ${rpm} GROUP rpm NEEDS rpmbuild MAKES sizeconv-@VERSION@-1.x86_64.rpm)
 
 # Linux arm64, cross-built, its tests under qemu-user.
-sizeconv_build(arm64 TOOLCHAIN aarch64-linux-gnu OWN_TESTS GROUP arm64 NEEDS aarch64-linux-gnu-g++
+sizeconv_build(arm64 TOOLCHAIN aarch64-linux-gnu OPTIONS ${self_contained} OWN_TESTS GROUP arm64 NEEDS aarch64-linux-gnu-g++
   MAKES sizeconv-@VERSION@-Linux-aarch64.tar.gz)
-sizeconv_build(arm64-deb TOOLCHAIN aarch64-linux-gnu OPTIONS ${distribution_runtime} GROUP arm64
+sizeconv_build(arm64-deb TOOLCHAIN aarch64-linux-gnu OPTIONS ${deb} GROUP arm64
   NEEDS aarch64-linux-gnu-g++ dpkg-shlibdeps ${arm64_libraries} MAKES sizeconv_@VERSION@_arm64.deb)
 sizeconv_build(arm64-rpm TOOLCHAIN aarch64-linux-gnu OPTIONS ${rpm} GROUP arm64 rpm
   NEEDS aarch64-linux-gnu-g++ rpmbuild MAKES sizeconv-@VERSION@-1.aarch64.rpm)

@@ -47,9 +47,17 @@ set(builds ${source}/build-packages)
 file(REMOVE_RECURSE ${output})
 file(MAKE_DIRECTORY ${output})
 
+# The same packages whatever the settings of the session that makes them:
+# every command runs with umask 022, since tar, rpm and the .deb's ar record
+# the modes of the folders and files that the build and cpack make; in UTC,
+# since a zip stores its files' times as local time; and in the C locale.
+set(ENV{TZ} UTC0)
+set(ENV{LC_ALL} C)
+
 # Runs a command, its output kept back and shown only if it fails.
 function(quietly)
-  execute_process(COMMAND ${ARGV} WORKING_DIRECTORY ${source} RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" quietly ${ARGV}
+    WORKING_DIRECTORY ${source} RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(failed)
     message(FATAL_ERROR "${said}\n${ARGV}: ${failed}")
   endif()

@@ -1,7 +1,8 @@
-# Install rules and packages: a self-contained .tar.gz (SIZECONV_STATIC_RUNTIME
-# ON, the default) or a .deb or .rpm with the distribution's C++ runtime (OFF)
-# on Linux, a .zip for Windows. Every package holds the licence, and is the same
-# byte for byte whenever it is made from the same commit.
+# Install rules and packages: a .tar.gz (self-contained with
+# SIZECONV_STATIC_RUNTIME ON), or a .deb or .rpm with the distribution's
+# runtime (SIZECONV_DISTRIBUTION_PACKAGE) on Linux, a .zip for Windows. Every
+# package holds the licence, and is the same byte for byte whenever it is
+# made from the same commit.
 include(GNUInstallDirs)
 
 # Who makes the packages, in every package and changelog.
@@ -10,9 +11,11 @@ set(CPACK_PACKAGE_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-see
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://c-seed-02516656.example/sizeconv")
 include(cmake/changelog.cmake)
 
-# A build with the distribution's C++ runtime makes the .deb, or the .rpm.
-set(SIZECONV_DISTRIBUTION_PACKAGE DEB CACHE STRING "What cpack makes with SIZECONV_STATIC_RUNTIME OFF: DEB or RPM")
-set_property(CACHE SIZECONV_DISTRIBUTION_PACKAGE PROPERTY STRINGS DEB RPM)
+# What a build with the shared runtime installs and cpack makes on Linux: the
+# .deb's or the .rpm's files, or by default those of a build from the source
+# (the program, its manual page, README.md and LICENSE) in a .tar.gz.
+set(SIZECONV_DISTRIBUTION_PACKAGE TGZ CACHE STRING "What cpack makes with SIZECONV_STATIC_RUNTIME OFF on Linux: TGZ, DEB or RPM")
+set_property(CACHE SIZECONV_DISTRIBUTION_PACKAGE PROPERTY STRINGS TGZ DEB RPM)
 
 # Installs `source` compressed into `destination`, as Debian wants manual
 # pages and changelogs: gzip -9n, with no name or time in the header.
@@ -48,8 +51,8 @@ else()
     endif()")
   endif()
   install_compressed(doc/sizeconv.1 ${CMAKE_INSTALL_MANDIR}/man1)
-  # A .deb on Linux only; a .tar.gz everywhere else.
-  if(SIZECONV_STATIC_RUNTIME OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # A .deb or an .rpm on Linux only; a .tar.gz everywhere else.
+  if(SIZECONV_STATIC_RUNTIME OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR SIZECONV_DISTRIBUTION_PACKAGE STREQUAL "TGZ")
     install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR TGZ)
   elseif(SIZECONV_DISTRIBUTION_PACKAGE STREQUAL "RPM")

@@ -22,6 +22,10 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1")
+# And the files' times set to it, not only brought down to it.
+if(CPACK_GENERATOR STREQUAL "RPM")
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/rpm_file_times.cmake)
+endif()
 
 # The changelog, made from CHANGELOG.md as Debian's is.
 changelog(rpm ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)

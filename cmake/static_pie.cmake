@@ -10,12 +10,15 @@
 # Included after hardening.cmake, whose PIE link flag it replaces. (Windows
 # always links everything; Apple's systems have no static C library, and
 # their C++ runtime is a system library.)
+
+# Whether the program is a static PIE, for the package tests, which read it
+# from the build's cache.
+set(SIZECONV_LINKS_STATIC_PIE OFF CACHE INTERNAL "the program is a static PIE")
 if(WIN32 OR APPLE OR NOT SIZECONV_STATIC_RUNTIME)
   return()
 endif()
 option(SIZECONV_STATIC_PIE "With SIZECONV_STATIC_RUNTIME, link the C library in too, as a static PIE, where the toolchain can" ON)
 
-set(SIZECONV_LINKS_STATIC_PIE OFF)  # read by the tests too
 if(SIZECONV_STATIC_PIE)
   include(CheckCXXSourceCompiles)
   include(CMakePushCheckState)
@@ -30,7 +33,7 @@ int main() { std::cout << 1.5 << std::endl; return 0; }" sizeconv_links_static_p
   cmake_pop_check_state()
   sizeconv_note_flag(-static-pie "${sizeconv_links_static_pie}")
   if(sizeconv_links_static_pie)
-    set(SIZECONV_LINKS_STATIC_PIE ON)
+    set_property(CACHE SIZECONV_LINKS_STATIC_PIE PROPERTY VALUE ON)
   else()
     message(STATUS "sizeconv takes the C library shared: this toolchain cannot link a static PIE")
   endif()

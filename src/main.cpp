@@ -7,26 +7,36 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <iterator>
 
-// The menu's own number for leaving; the end of input leaves as it does.
-constexpr int exit_choice = 9;
+// The menu: each line with the conversion it runs, in the order shown. The
+// number of a line is its place in the table, counted from 1.
+struct MenuEntry {
+    const char* line;
+    void (*convert)();
+};
+static constexpr MenuEntry menu[] = {
+    {"1 -> to run a bit to byte conversion", bits_to_bytes},
+    {"2 -> to run a byte to bit conversion", bytes_to_bits},
+    {"3 -> to run a byte to kilobyte conversion", bytes_to_kilobytes},
+    {"4 -> to run a kilobyte to byte conversion", kilobytes_to_bytes},
+    {"5 -> to run a kilobyte to megabyte conversion", kilobytes_to_megabytes},
+    {"6 -> to run a megabyte to kilobyte conversion", megabytes_to_kilobytes},
+    {"7 -> to run a byte to megabyte conversion", bytes_to_megabytes},
+    {"8 -> to run a megabyte to byte conversion", megabytes_to_bytes},
+};
+constexpr int menu_size = static_cast<int>(std::size(menu));
+
+// The menu's own number for leaving, the one after the conversions; the end
+// of input leaves as it does.
+constexpr int exit_choice = menu_size + 1;
 
 // Writes the menu and its prompt, then returns the number chosen.
 static int show_menu() {
-    static constexpr const char* menu[] = {
-        "1 -> to run a bit to byte conversion",
-        "2 -> to run a byte to bit conversion",
-        "3 -> to run a byte to kilobyte conversion",
-        "4 -> to run a kilobyte to byte conversion",
-        "5 -> to run a kilobyte to megabyte conversion",
-        "6 -> to run a megabyte to kilobyte conversion",
-        "7 -> to run a byte to megabyte conversion",
-        "8 -> to run a megabyte to byte conversion",
-        "9 -> to exit",
-    };
-    for (const char* line : menu) {
-        write_line(line);
+    for (const MenuEntry& entry : menu) {
+        write_line(entry.line);
     }
+    write_line("9 -> to exit");
     line_end();
     write_text("Press a number: ");
     const int choice = read_choice(exit_choice);
@@ -41,19 +51,15 @@ int main() try {
     // still flushed as it ends.
     std::ios::sync_with_stdio(false);
 
-    static constexpr void (*const conversions[])() = {
-        bits_to_bytes,          bytes_to_bits,          bytes_to_kilobytes, kilobytes_to_bytes,
-        kilobytes_to_megabytes, megabytes_to_kilobytes, bytes_to_megabytes, megabytes_to_bytes,
-    };
     for (;;) {
         write_line("Hello World! I help with file size conversions.");
         line_end();
         line_end();
         const int choice = show_menu();
-        if (choice < 1 || choice > 8) {
+        if (choice < 1 || choice > menu_size) {
             break;
         }
-        conversions[choice - 1]();
+        menu[choice - 1].convert();
     }
     flush_output();
     return EXIT_SUCCESS;

@@ -2,7 +2,9 @@
 # The source archive builds where distributions build it, outside any git
 # checkout: unpacked into a temporary folder, it configures with warnings as
 # errors, builds, passes its quick tests, and installs with DESTDIR the
-# program, the manual page and the licence; the installed program converts.
+# program, the manual page, the README and the licence; the installed program
+# converts, and takes the system's shared C and C++ libraries, as a
+# distribution's build of it does.
 #
 # usage: distcheck.sh ARCHIVE
 set -euo pipefail
@@ -32,10 +34,15 @@ ctest --test-dir build --no-tests=error -L quick -j "$jobs" | tail -n 3
 quietly env DESTDIR="$work/root" cmake --install build --prefix /usr/local
 installed=$work/root/usr/local
 failed=0
-for file in bin/sizeconv share/man/man1/sizeconv.1.gz share/doc/sizeconv/LICENSE; do
+for file in bin/sizeconv share/man/man1/sizeconv.1.gz share/doc/sizeconv/README.md share/doc/sizeconv/LICENSE; do
     [[ -f $installed/$file ]] || { echo "not installed: $file"; failed=1; }
 done
 ((failed == 0)) || exit 1
 printf '1 8192 9\n' | "$installed/bin/sizeconv" | grep -q '8192 bits is 1024 bytes or 8 kilobits$' ||
     { echo "the installed program does not convert"; exit 1; }
-echo "$top: built outside git, quick tests passed, installed the program, the manual page and the licence"
+needed=$(readelf --dynamic "$installed/bin/sizeconv")
+for library in libc.so libstdc++.so; do
+    grep -q "(NEEDED).*\[$library" <<<"$needed" ||
+        { echo "the installed program does not take the shared $library:"; echo "$needed"; exit 1; }
+done
+echo "$top: built outside git, quick tests passed, installed the program (on the shared C and C++ libraries), the manual page, the README and the licence"

@@ -10,12 +10,19 @@
 # With an emulator (qemu-aarch64 for the arm64 build), the program runs under
 # it from outside the root, with no library prefix (-L, QEMU_LD_PREFIX).
 # chroot needs root: without it, the run is skipped with a line saying so.
+# A build that could not link a static PIE (its configure step says why, as
+# with a sanitizer) is skipped too.
 set -euo pipefail
 tar_build=$1
 runner=$2
 shift 2
 emulator=("$@")
 source "$(dirname "$0")/package_checks.sh"
+
+if ! grep -qx 'SIZECONV_LINKS_STATIC_PIE:INTERNAL=ON' "$tar_build/CMakeCache.txt"; then
+    echo "skipped: $tar_build links no static PIE (see its configure step)"
+    exit 77
+fi
 
 cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 mkdir "$work/tar" "$work/root"

@@ -6,7 +6,9 @@
 # Include it after setting sizeconv_zig_target (such as aarch64-macos).
 set(CMAKE_SYSTEM_NAME Darwin)
 
-find_program(SIZECONV_ZIG zig REQUIRED)
+# zig on PATH, or else where .ci/run installs it.
+include(${CMAKE_CURRENT_LIST_DIR}/../tool_cache.cmake)
+find_program(SIZECONV_ZIG zig PATHS ${sizeconv_tool_paths} REQUIRED)
 set(CMAKE_CXX_COMPILER ${SIZECONV_ZIG} c++)
 set(CMAKE_CXX_COMPILER_TARGET ${sizeconv_zig_target})
 # CMake learns the pointer size by linking with -v, which zig refuses.
