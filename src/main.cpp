@@ -11,11 +11,11 @@
 
 // The menu: each line with the conversion it runs, in the order shown. The
 // number of a line is its place in the table, counted from 1.
-struct MenuEntry {
+struct menu_entry {
     const char* line;
     void (*convert)();
 };
-static constexpr MenuEntry menu[] = {
+static constexpr menu_entry menu[] = {
     {"1 -> to run a bit to byte conversion", bits_to_bytes},
     {"2 -> to run a byte to bit conversion", bytes_to_bits},
     {"3 -> to run a byte to kilobyte conversion", bytes_to_kilobytes},
@@ -33,7 +33,7 @@ constexpr int exit_choice = menu_size + 1;
 
 // Writes the menu and its prompt, then returns the number chosen.
 static int show_menu() {
-    for (const MenuEntry& entry : menu) {
+    for (const menu_entry& entry : menu) {
         write_line(entry.line);
     }
     write_line("9 -> to exit");
