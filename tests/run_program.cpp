@@ -100,6 +100,13 @@ program_run run_program(const std::string& input, const run_options& options) {
 }
 
 program_run run_program(const std::vector<input_part>& input, const run_options& options) {
+    if (options.to == output_to::short_file && !under_test().emulator.empty()) {
+        // The limit would hold the emulator, whose own writes and handling of
+        // the signal it raises are not the program's (qemu-user hangs there).
+        program_run run;
+        run.not_run = "under an emulator a file-size limit is the emulator's";
+        return run;
+    }
     std::vector<std::string> command = under_test().emulator;
     command.push_back(under_test().program);
     command.insert(command.end(), options.args.begin(), options.args.end());
