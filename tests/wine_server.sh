@@ -5,7 +5,8 @@
 #
 # usage: wine_server.sh start|stop PREFIX WINE64 WINESERVER
 set -euo pipefail
-export WINEPREFIX=$2 WINEDEBUG=-all
+# Wine's own errors stay in what is shown when a step fails.
+export WINEPREFIX=$2 WINEDEBUG=-all,err+all
 # No Mono or Gecko: the program needs neither, and their installers would
 # only slow the making of the prefix.
 export WINEDLLOVERRIDES='mscoree,mshtml='
