@@ -21,9 +21,16 @@ wine64=$3
 # that Windows programs need before Linux maps the process, so now and then
 # one is taken and the start fails in wine's own start-up, before the
 # program's first instruction, with this line (see doc/release-checks.md).
-# Such a start alone is tried again, twice at most, and each time said.
+# Such a start alone is tried again, twice at most, and each time said: one
+# that wrote nothing but that line. (The line alone proves nothing about
+# the program that was to start: a test program's own output may hold it,
+# from a start of the program it tests.)
 failed_start='wine: failed to map the shared user data'
 attempts=3
+# only_failed_start FILE...: the files hold that line and nothing else.
+only_failed_start() {
+    grep -q "$failed_start" "$@" && ! grep -qv "$failed_start" "$@"
+}
 # What wine writes goes to a file, shown when a step fails: the server and
 # the services stay, and must not hold the caller's output open.
 log=$WINEPREFIX/wine_server.log
@@ -53,7 +60,7 @@ start)
     # starting for about 20 seconds into the tests.
     for attempt in $(seq "$attempts"); do
         step "$wine64" cmd /c exit && break
-        if ((attempt == attempts)) || ! grep -q "$failed_start" "$log"; then
+        if ((attempt == attempts)) || ! only_failed_start "$log"; then
             exit 1
         fi
         echo "wine_start: wine failed to start before the program ran; starting wine's services again, attempt $((attempt + 1)) of $attempts"
@@ -66,14 +73,15 @@ run)
     shift 3
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    mkfifo "$work/stderr"
+    mkfifo "$work/stdout" "$work/stderr"
     for attempt in $(seq "$attempts"); do
-        # Standard error as it comes, and a copy to look for the line in.
-        tee "$work/errors" <"$work/stderr" >&2 &
+        # The output as it comes, and a copy of it to look at.
+        tee "$work/out" <"$work/stdout" &
+        tee "$work/err" <"$work/stderr" >&2 &
         status=0
-        "$wine64" "$@" 2>"$work/stderr" || status=$?
-        wait $!
-        if ((status == 0 || attempt == attempts)) || ! grep -q "$failed_start" "$work/errors"; then
+        "$wine64" "$@" >"$work/stdout" 2>"$work/stderr" || status=$?
+        wait
+        if ((status == 0 || attempt == attempts)) || ! only_failed_start "$work/out" "$work/err"; then
             exit "$status"
         fi
         echo "wine: $1 failed to start in wine's own start-up, before it ran (the line above); starting it again, attempt $((attempt + 1)) of $attempts" >&2
