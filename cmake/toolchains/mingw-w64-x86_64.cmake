@@ -18,9 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Runs the Windows programs here, where wine is installed, in a prefix of the
-# build's own (the tests start and stop a persistent server in it).
+# build's own (the tests start and stop a persistent server in it), through
+# tests/wine_server.sh: it sets wine's debug channels, and starts a program
+# again when wine failed the start in its own start-up, before the program ran.
 find_program(SIZECONV_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(SIZECONV_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml= ${SIZECONV_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/../../tests/wine_server.sh run
+    ${CMAKE_BINARY_DIR}/wine-prefix ${SIZECONV_WINE})
 endif()
