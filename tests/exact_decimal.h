@@ -165,11 +165,8 @@ inline range_place place_of(const exact_decimal& number) {
     if (number.zero()) {
         return range_place::inside;
     }
-    // number / limit, roughly: only its distance from 1 matters.
-    const auto ratio = [&number](double limit) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.16e", limit);  // all 17 digits, so the limit itself
-        const exact_decimal bound = parse_decimal(text);
+    // number / bound, roughly: only its distance from 1 matters.
+    const auto ratio = [&number](const exact_decimal& bound) {
         const long apart = number.order() - bound.order();
         if (apart > 1 || apart < -1) {
             return apart > 0 ? 100.0 : 0.01;
@@ -179,8 +176,16 @@ inline range_place place_of(const exact_decimal& number) {
         };
         return leading(number) / leading(bound) * std::pow(10.0, static_cast<double>(apart));
     };
-    const double to_largest = ratio(std::numeric_limits<double>::max());
-    const double to_smallest = ratio(std::numeric_limits<double>::min());
+    // The limits themselves, with all 17 digits.
+    const auto limit = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.16e", value);
+        return parse_decimal(text);
+    };
+    static const exact_decimal largest = limit(std::numeric_limits<double>::max());
+    static const exact_decimal smallest = limit(std::numeric_limits<double>::min());
+    const double to_largest = ratio(largest);
+    const double to_smallest = ratio(smallest);
     constexpr double margin = 1e-14;
     if (to_largest > 1 + margin || to_smallest < 1 - margin) {
         return range_place::outside;
