@@ -213,11 +213,11 @@ std::string word_at(const number_text& text) {
     return word;
 }
 
-// Reads one number of type Number into `text`, as console.h tells, where the
-// number read next is whole or not as `next_whole` says; `expected` makes the
-// start of the message, and is called only when there is one to write.
+// Reads one number of type Number into `text`, as console.h tells; `expected`
+// makes the start of the message, and is called only when there is one to
+// write.
 template <typename Number, typename Expected>
-Number read_number(number_text& text, const Expected& expected, std::optional<Number> at_end, bool next_whole) {
+Number read_number(number_text& text, const Expected& expected, std::optional<Number> at_end) {
     if (!std::cout) {
         fail(output_failed);
     }
@@ -248,7 +248,9 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
     }
     // A number that runs on into a character that no number can start is a
     // word the user did not mean as this number ("1,000", "12abc"): it is
-    // refused whole, rather than read in part.
+    // refused whole, rather than read in part. A menu number is followed by a
+    // quantity, and a quantity by a menu number, which is whole.
+    const bool next_whole = !std::is_integral_v<Number>;
     const bool ends_cleanly = c == end_of_input || is_space(c) || can_begin(c, next_whole);
     if (text.complete() && ends_cleanly) {
         if (const std::optional<Number> number = value_of<Number>(text)) {
@@ -317,12 +319,12 @@ void fail(const std::string& message) {
 
 int read_choice(int at_end) {
     number_text text(true);
-    return read_number<int>(text, [] { return std::string("a menu number"); }, at_end, false);
+    return read_number<int>(text, [] { return std::string("a menu number"); }, at_end);
 }
 
 quantity read_quantity(const char* unit) {
     number_text text(false);
-    const double value = read_number<double>(text, [unit] { return std::string("a number of ") + unit; }, std::nullopt, true);
+    const double value = read_number<double>(text, [unit] { return std::string("a number of ") + unit; }, std::nullopt);
     quantity read{value, std::string(text.begin(), text.end()), unit};
     check_range(read, value, nullptr, text.nonzero());
     return read;
