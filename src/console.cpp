@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -13,9 +14,11 @@
 
 namespace {
 
-constexpr const char* output_failed = "cannot write to standard output";
+constexpr const char* output_failed = "cannot write to standard output: ";
 
-// How much of an unreadable word an error message quotes.
+// How much of an unreadable word an error message quotes: a longer one is
+// cut in its middle, since its end (an exponent, the last characters) is as
+// often the reason as its start.
 constexpr std::size_t quote_limit = 40;
 
 // The most characters one number may have: far beyond any number a person or
@@ -24,6 +27,55 @@ constexpr std::size_t quote_limit = 40;
 constexpr std::size_t number_limit = 4096;
 
 constexpr int end_of_input = -1;
+
+// The significant digits of a figure, a stream's default precision.
+constexpr int figure_digits = 6;
+
+// Standard output through a buffer of the program's own, written straight to
+// the descriptor, so that a failed write gives the system's reason whatever
+// standard library the program is built with. After a failed write nothing
+// more is written; the error is kept for the message.
+class standard_output {
+public:
+    void write(const char* bytes, std::size_t count) {
+        if (count > sizeof buffer_ - used_) {
+            flush();
+        }
+        if (count > sizeof buffer_) {
+            write_through(bytes, count);
+            return;
+        }
+        std::memcpy(buffer_ + used_, bytes, count);
+        used_ += count;
+    }
+
+    void flush() {
+        write_through(buffer_, used_);
+        used_ = 0;
+    }
+
+    [[nodiscard]] int error() const { return error_; }
+
+private:
+    void write_through(const char* bytes, std::size_t count) {
+        if (error_ == 0 && count > 0) {
+            error_ = write_standard_output(bytes, count);
+        }
+    }
+
+    char buffer_[4096];
+    std::size_t used_ = 0;
+    int error_ = 0;
+};
+
+standard_output& output() {
+    static standard_output one;
+    return one;
+}
+
+[[noreturn]] void fail_output() {
+    fail(output_failed + error_text(output().error()));
+}
 
 // White space as the "C" locale has it, whatever the locale.
 bool is_space(int c) {
@@ -64,6 +116,11 @@ public:
     void take() { ++at_; }
 
     [[nodiscard]] int error() const { return error_; }
+
+    // Whether a line end has arrived that is not yet taken.
+    [[nodiscard]] bool line_end_arrived() const {
+        return std::memchr(bytes_ + at_, '\n', end_ - at_) != nullptr;
+    }
 
 private:
     void refill() {
@@ -183,9 +240,16 @@ std::optional<Number> value_of(number_text& text) {
 }
 
 // Quotes text from the input so that no byte of it can act on the terminal.
+// Text longer than the limit keeps its two ends, with "..." between them.
 std::string quoted(const std::string& text) {
+    constexpr std::size_t end_length = quote_limit / 2;
+    const bool cut = text.size() > quote_limit;
     std::string quote = "'";
-    for (std::size_t i = 0; i < text.size() && i < quote_limit; ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (cut && i == end_length) {
+            quote += "...";
+            i = text.size() - end_length;
+        }
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
             quote.push_back(static_cast<char>(byte));
@@ -194,23 +258,31 @@ std::string quoted(const std::string& text) {
             quote += {'\\', 'x', hex[byte >> 4], hex[byte & 0xf]};
         }
     }
-    if (text.size() > quote_limit) {
-        quote += "...";
-    }
     return quote + "'";
 }
 
 // The word a failed read stopped in: what it took, and the rest of the word
-// as far as the quote goes and as far as it has arrived, since quoting it
-// must never wait for input.
+// as far as it has arrived, since quoting it must never wait for input (so
+// it is never longer than the number limit and standard input's buffer).
 std::string word_at(const number_text& text) {
-    std::string word(text.begin(), text.length() > quote_limit ? text.begin() + quote_limit + 1 : text.end());
-    for (int c = input().arrived(); word.size() <= quote_limit && c != end_of_input && !is_space(c);
-         c = input().arrived()) {
+    std::string word(text.begin(), text.end());
+    for (int c = input().arrived(); c != end_of_input && !is_space(c); c = input().arrived()) {
         word.push_back(static_cast<char>(c));
         input().take();
     }
     return word;
+}
+
+// Ends the run for a number refused at a prompt, or for the end of input
+// there. Unless a line end has been read after the word refused (the Enter
+// that a terminal has echoed), the prompt's line is still open: after Ctrl-D,
+// or at the end of a script with no line end, it is ended first, so that the
+// message starts a line of its own and the output ends with a line end.
+[[noreturn]] void refuse(const std::string& message) {
+    if (!input().line_end_arrived()) {
+        line_end();
+    }
+    fail(message);
 }
 
 // Reads one number of type Number into `text`, as console.h tells; `expected`
@@ -218,8 +290,8 @@ std::string word_at(const number_text& text) {
 // write.
 template <typename Number, typename Expected>
 Number read_number(number_text& text, const Expected& expected, std::optional<Number> at_end) {
-    if (!std::cout) {
-        fail(output_failed);
+    if (output().error() != 0) {
+        fail_output();
     }
     int c = input().peek();
     while (is_space(c)) {
@@ -243,7 +315,7 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
         fail("cannot read standard input: " + error_text(input().error()));
     }
     if (too_long) {
-        fail("expected " + expected() + ", got " + quoted(std::string(text.begin(), text.end())) + ", longer than " +
+        refuse("expected " + expected() + ", got " + quoted(std::string(text.begin(), text.end())) + ", longer than " +
              std::to_string(number_limit) + " characters");
     }
     // A number that runs on into a character that no number can start is a
@@ -261,7 +333,7 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
     if (word.empty() && at_end) {
         return *at_end;
     }
-    fail("expected " + expected() + ", got " + (word.empty() ? "the end of input" : quoted(word)));
+    refuse("expected " + expected() + ", got " + (word.empty() ? "the end of input" : quoted(word)));
 }
 
 // The figures this program writes truly: zero, and the doubles that hold
@@ -278,9 +350,11 @@ void check_range(const quantity& of, double value, const char* unit, bool nonzer
     if (!too_large && !too_small) {
         return;
     }
-    char limit[figure_size];
-    const std::string limit_text(limit, format_figure(too_large ? largest_figure : smallest_figure, limit));
-    fail(quoted(of.typed) + " " + of.unit + " is out of range: " +
+    // The limit in full, so that no number refused looks equal to it.
+    char limit[number_size];
+    const std::string limit_text(limit, format_number(too_large ? largest_figure : smallest_figure,
+                                                      std::numeric_limits<double>::max_digits10, limit));
+    refuse(quoted(of.typed) + " " + of.unit + " is out of range: " +
          (unit == nullptr ? std::string("it is") : std::string("its ") + unit + " would be") +
          (too_large ? " farther from zero than " + limit_text + ", the largest number this program writes"
                     : " nearer zero than " + limit_text + ", the smallest number other than zero that this program writes"));
@@ -289,30 +363,38 @@ void check_range(const quantity& of, double value, const char* unit, bool nonzer
 }  // namespace
 
 void line_end() {
-    std::cout << std::endl;
+    output().write("\n", 1);
+    output().flush();
 }
 
 void write_line(const char* text) {
-    std::cout << text;
+    write_text(text);
     line_end();
 }
 
 void write_text(const char* text) {
-    std::cout << text;
+    output().write(text, std::strlen(text));
 }
 
 void write_figure(double figure) {
-    char text[figure_size];
-    std::cout.write(text, format_figure(figure, text) - text);
+    char text[number_size];
+    output().write(text, static_cast<std::size_t>(format_number(figure, figure_digits, text) - text));
+}
+
+void clear_screen() {
+    output().flush();
+    clear_console();
 }
 
 void flush_output() {
-    if (!std::cout.flush()) {
-        fail(output_failed);
+    output().flush();
+    if (output().error() != 0) {
+        fail_output();
     }
 }
 
 void fail(const std::string& message) {
+    output().flush();  // what the user was shown comes before the message
     std::cerr << "sizeconv: " << message << std::endl;
     std::exit(EXIT_FAILURE);
 }

@@ -4,7 +4,7 @@
 // How the menu and the conversions use the console: every line is flushed as
 // it ends, input is a stream of numbers, and a read that finds no number, or
 // output that can no longer be written, ends the run. What differs by system
-// sits behind this interface, in platform.cpp.
+// sits behind platform.h.
 
 #include <string>
 
@@ -21,8 +21,9 @@ void write_text(const char* text);
 // digits, in scientific notation when its exponent is below -4 or 6 or more.
 void write_figure(double figure);
 
-// Clears the console, scroll-back included, where standard output is one;
-// output to a file or a pipe gets nothing. A clear that fails is ignored.
+// Clears the screen where standard output is a terminal or a console, and
+// puts the cursor at its top left; the scroll-back stays. Output to a file or
+// a pipe gets nothing. A clear that fails is ignored.
 void clear_screen();
 
 // Reads the next number: white space before it is skipped, and reading stops
@@ -34,7 +35,8 @@ void clear_screen();
 // input. Anything else ends the run with status 1 and a message that says
 // what was expected and what was found: a word that is not such a number, a
 // number out of range or longer than 4096 characters, an error reading
-// standard input, or output that can no longer be written. The manual page
+// standard input, or output that can no longer be written. When the input
+// has ended, the prompt's line is ended before the message. The manual page
 // has the grammar in full, and a table of examples that the tests run.
 
 // A menu number: a sign and digits. At the end of input it returns `at_end`.
@@ -54,15 +56,17 @@ struct quantity {
 // writes (see figure), or that reads as 0.
 quantity read_quantity(const char* unit);
 
-// Returns `value`, the figure in `unit` of `of`, when it is zero or in the
-// range a double holds to its full precision: from about 2.22507e-308 to
-// 1.79769e+308, either side of zero. Beyond that a figure would be written
-// as inf, as 0, or with digits that are not its own, so the run ends with
-// status 1 and a message that quotes the quantity typed and names the unit.
+// Ends the run unless `value`, the figure in `unit` of `of`, is zero or in
+// the range of the normal doubles, 2.2250738585072014e-308 to
+// 1.7976931348623157e+308 either side of zero; returns it otherwise. Past the
+// largest a figure would be written as inf. Below the smallest a double keeps
+// fewer digits, so a figure may be written with digits that are not its own,
+// or as 0. The message quotes the quantity typed and names the unit.
 double figure(const quantity& of, double value, const char* unit);
 
 // Writes pending output; when standard output has failed, ends the run with
-// status 1, since what the user was meant to see is lost.
+// status 1 and the system's reason, since what the user was meant to see is
+// lost.
 void flush_output();
 
 // Ends the run with status 1 after writing "sizeconv: <message>" on standard error.

@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <iterator>
 
-// The menu: each line with the conversion it runs, in the order shown. The
-// number of a line is its place in the table, counted from 1.
+// The menu: each line with the conversion it runs, in the order shown, and
+// last the line for leaving. The number of a line is its place in the table,
+// counted from 1.
 struct menu_entry {
     const char* line;
-    void (*convert)();
+    void (*convert)();  // none for leaving
 };
 static constexpr menu_entry menu[] = {
     {"1 -> to run a bit to byte conversion", bits_to_bytes},
@@ -24,19 +24,18 @@ static constexpr menu_entry menu[] = {
     {"6 -> to run a megabyte to kilobyte conversion", megabytes_to_kilobytes},
     {"7 -> to run a byte to megabyte conversion", bytes_to_megabytes},
     {"8 -> to run a megabyte to byte conversion", megabytes_to_bytes},
+    {"9 -> to exit", nullptr},
 };
-constexpr int menu_size = static_cast<int>(std::size(menu));
 
-// The menu's own number for leaving, the one after the conversions; the end
-// of input leaves as it does.
-constexpr int exit_choice = menu_size + 1;
+// The menu's own number for leaving, its last line; the end of input leaves
+// as it does, and so does any number that is not a conversion's.
+constexpr int exit_choice = static_cast<int>(std::size(menu));
 
 // Writes the menu and its prompt, then returns the number chosen.
 static int show_menu() {
     for (const menu_entry& entry : menu) {
         write_line(entry.line);
     }
-    write_line("9 -> to exit");
     line_end();
     write_text("Press a number: ");
     const int choice = read_choice(exit_choice);
@@ -47,16 +46,12 @@ static int show_menu() {
 // Reads and writes report their failures without throwing; anything else
 // (memory running out, say) still ends the run with a message.
 int main() try {
-    // Standard output through its own buffer, not C stdio's; every line is
-    // still flushed as it ends.
-    std::ios::sync_with_stdio(false);
-
     for (;;) {
         write_line("Hello World! I help with file size conversions.");
         line_end();
         line_end();
         const int choice = show_menu();
-        if (choice < 1 || choice > menu_size) {
+        if (choice < 1 || choice >= exit_choice) {
             break;
         }
         menu[choice - 1].convert();

@@ -1,10 +1,7 @@
 #include "platform.h"
 
-#include "console.h"
-
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #ifdef SIZECONV_NO_TO_CHARS
@@ -23,19 +20,30 @@
 
 namespace {
 
-constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";  // cursor home, erase screen, erase scroll-back
+// Cursor home and erase the screen. Not ESC[3J: the scroll-back holds the
+// user's own earlier work, which is not this program's to erase.
+constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 
 // Standard input's buffer, which every read fills as far as it goes.
 char input_buffer[65536];
 
-// One read of standard input's descriptor into `buffer`, as the system does it.
+// One read of standard input's descriptor into `buffer`, and one write of
+// `count` bytes (at most a chunk, for Windows' unsigned int) to standard
+// output's, as the system does them.
+constexpr std::size_t write_chunk = 1 << 30;
 #ifdef _WIN32
 int read_into(char (&buffer)[sizeof input_buffer]) {
     return _read(0, buffer, sizeof buffer);
 }
+int write_from(const char* bytes, std::size_t count) {
+    return _write(1, bytes, static_cast<unsigned int>(count));
+}
 #else
 ssize_t read_into(char (&buffer)[sizeof input_buffer]) {
     return read(STDIN_FILENO, buffer, sizeof buffer);
+}
+ssize_t write_from(const char* bytes, std::size_t count) {
+    return write(STDOUT_FILENO, bytes, count);
 }
 #endif
 
@@ -53,50 +61,55 @@ input_read read_standard_input() {
     }
 }
 
+int write_standard_output(const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const auto wrote = write_from(bytes, count < write_chunk ? count : write_chunk);
+        if (wrote > 0) {
+            bytes += wrote;
+            count -= static_cast<std::size_t>(wrote);
+        } else if (wrote == 0) {
+            return EIO;  // a write that takes nothing would never end
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
 #ifdef _WIN32
 
-void clear_screen() {
-    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) {
-        return;  // not a console
-    }
-    // A console that takes control sequences clears its scroll-back too; the
-    // mode is put back once they are through, as the rest is plain text.
-    // (A test build defines SIZECONV_OLD_CONSOLE to try the other way.)
-#ifndef SIZECONV_OLD_CONSOLE
-    if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-        std::cout << clear_sequence << std::flush;
-        SetConsoleMode(console, mode);
-        return;
-    }
-#endif
-    // An older console: blank its whole buffer and put the cursor home.
+void blank_console_window(void* console) {
     CONSOLE_SCREEN_BUFFER_INFO buffer;
     if (!GetConsoleScreenBufferInfo(console, &buffer)) {
         return;
     }
-    const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(buffer.dwSize.Y);
-    const COORD home = {0, 0};
+    // The window's rows, whole, as one run of cells from its top row's start.
+    const SMALL_RECT window = buffer.srWindow;
+    const DWORD cells = static_cast<DWORD>(buffer.dwSize.X) * static_cast<DWORD>(window.Bottom - window.Top + 1);
+    const COORD top_row = {0, window.Top};
     DWORD done = 0;
-    FillConsoleOutputCharacterA(console, ' ', cells, home, &done);
-    FillConsoleOutputAttribute(console, buffer.wAttributes, cells, home, &done);
-    SetConsoleCursorPosition(console, home);
+    FillConsoleOutputCharacterA(console, ' ', cells, top_row, &done);
+    FillConsoleOutputAttribute(console, buffer.wAttributes, cells, top_row, &done);
+    SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
 }
 
-#else
-
-void clear_screen() {
-    static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run
-    if (terminal) {
-        std::cout << clear_sequence;
+void clear_console() {
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || console == nullptr || !GetConsoleMode(console, &mode)) {
+        return;  // not a console
+    }
+    // A console that takes control sequences gets the terminal's; the mode
+    // is put back once they are through, as the rest is plain text.
+    if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+        write_standard_output(clear_sequence, sizeof clear_sequence - 1);
+        SetConsoleMode(console, mode);
+    } else {
+        blank_console_window(console);
     }
 }
 
-#endif
-
 std::string error_text(int error) {
-#ifdef _WIN32
     // The same table as strerror's, without its shared buffer, which Visual
     // C++ deprecates (both its C runtime and MinGW's have strerror_s).
     char text[256] = {};
@@ -104,26 +117,38 @@ std::string error_text(int error) {
         return "error " + std::to_string(error);
     }
     return text;
-#else
-    return std::strerror(error);
-#endif
 }
+
+#else
+
+void clear_console() {
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run
+    if (terminal) {
+        write_standard_output(clear_sequence, sizeof clear_sequence - 1);
+    }
+}
+
+std::string error_text(int error) {
+    return std::strerror(error);
+}
+
+#endif
 
 #ifdef SIZECONV_NO_TO_CHARS
 
 // Where the library has no std::to_chars for double (older macOS), the C
 // library's printf writes the same characters.
-char* format_figure(double figure, char (&text)[figure_size]) {
-    const int length = std::snprintf(text, figure_size, "%g", figure);
+char* format_number(double number, int digits, char (&text)[number_size]) {
+    const int length = std::snprintf(text, number_size, "%.*g", digits, number);
     return text + (length > 0 ? length : 0);
 }
 
 #else
 
-// std::to_chars is defined to write exactly what printf's %g writes, and
-// takes a fraction of its time.
-char* format_figure(double figure, char (&text)[figure_size]) {
-    return std::to_chars(std::begin(text), std::end(text), figure, std::chars_format::general, 6).ptr;
+// std::to_chars is defined to write exactly what printf's %.<digits>g
+// writes, and takes a fraction of its time.
+char* format_number(double number, int digits, char (&text)[number_size]) {
+    return std::to_chars(std::begin(text), std::end(text), number, std::chars_format::general, digits).ptr;
 }
 
 #endif

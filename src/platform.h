@@ -3,7 +3,6 @@
 
 // Everything that differs by system or standard library, behind one small
 // interface; platform.cpp is the one file with code for a particular system.
-// It also defines clear_screen, which console.h declares.
 
 #include <cstddef>
 #include <string>
@@ -22,14 +21,32 @@ struct input_read {
 // mode applies, as it does to every Windows console program.
 input_read read_standard_input();
 
+// Writes all `count` bytes to standard output's descriptor. Returns 0, or
+// the system's error number of the write that failed. On Windows the C
+// runtime's text mode applies, as it does to reading.
+int write_standard_output(const char* bytes, std::size_t count);
+
 // The C library's text for the error number `error`, as strerror gives it.
 std::string error_text(int error);
 
-// Room for any figure that format_figure writes.
-constexpr std::size_t figure_size = 32;
+// Room for any number that format_number writes.
+constexpr std::size_t number_size = 32;
 
-// Writes `figure` as a stream's default insertion does, which is printf's %g:
-// six significant digits. Returns the end of the text written.
-char* format_figure(double figure, char (&text)[figure_size]);
+// Writes `number` as printf's %.<digits>g does (a stream's default insertion
+// is %g, six digits), at most 17 digits. Returns the end of the text written.
+char* format_number(double number, int digits, char (&text)[number_size]);
+
+// Clears the screen of a terminal or console on standard output, keeping
+// its scroll-back, and puts the cursor at its top left; anything else gets
+// nothing. Output written before must already be flushed. A clear that
+// fails is ignored.
+void clear_console();
+
+#ifdef _WIN32
+// A console that takes no control sequences: blanks the visible window of
+// the console screen buffer `console` (a HANDLE) and puts the cursor at the
+// window's top left. The lines above the window stay in the buffer.
+void blank_console_window(void* console);
+#endif
 
 #endif

@@ -67,8 +67,15 @@ TEST(Memory, IsMeasured) {
     EXPECT_GT(short_run_peak_kib(), 0);
 }
 
-std::string too_long(const std::string& expected, const std::string& start) {
-    return "sizeconv: expected " + expected + ", got '" + start + "...', longer than " + std::to_string(number_limit) +
+// A quote of a word longer than 40 characters: its first 20 and its last 20.
+std::string cut(const std::string& first, const std::string& last) {
+    EXPECT_EQ(first.size(), 20U);
+    EXPECT_EQ(last.size(), 20U);
+    return first + "..." + last;
+}
+
+std::string too_long(const std::string& expected, const std::string& quote) {
+    return "sizeconv: expected " + expected + ", got '" + quote + "', longer than " + std::to_string(number_limit) +
            " characters\n";
 }
 
@@ -77,23 +84,29 @@ struct long_number {
     const char* name;
     std::string head;
     char digit;
-    std::string output;  // what the program writes before it gives up
+    std::string output;  // what the program writes before it gives up: its prompt, ended there
     std::string error;
 };
 
 void PrintTo(const long_number& row, std::ostream* os) { *os << row.name; }
 
-const std::string sevens(40, '7');
+std::string sevens(std::size_t count) { return std::string(count, '7'); }
+std::string zeros(std::size_t count) { return std::string(count, '0'); }
 
+// No line end has been read when the number passes the limit, so the prompt's
+// line is ended before the message.
 const long_number long_numbers[] = {
-    {"menu_digits", "", '7', menu, too_long("a menu number", sevens)},
-    {"menu_zeros", "", '0', menu, too_long("a menu number", std::string(40, '0'))},
-    {"menu_signed", "-", '7', menu, too_long("a menu number", "-" + sevens.substr(1))},
-    {"quantity_digits", "3 ", '7', asking_bytes, too_long("a number of bytes", sevens)},
-    {"quantity_zeros", "3 ", '0', asking_bytes, too_long("a number of bytes", std::string(40, '0'))},
-    {"quantity_fraction", "3 1.", '7', asking_bytes, too_long("a number of bytes", "1." + sevens.substr(2))},
-    {"quantity_exponent", "3 1e", '7', asking_bytes, too_long("a number of bytes", "1e" + sevens.substr(2))},
-    {"quantity_signed_exponent", "3 -1e-", '7', asking_bytes, too_long("a number of bytes", "-1e-" + sevens.substr(4))},
+    {"menu_digits", "", '7', menu + "\n", too_long("a menu number", cut(sevens(20), sevens(20)))},
+    {"menu_zeros", "", '0', menu + "\n", too_long("a menu number", cut(zeros(20), zeros(20)))},
+    {"menu_signed", "-", '7', menu + "\n", too_long("a menu number", cut("-" + sevens(19), sevens(20)))},
+    {"quantity_digits", "3 ", '7', asking_bytes + "\n", too_long("a number of bytes", cut(sevens(20), sevens(20)))},
+    {"quantity_zeros", "3 ", '0', asking_bytes + "\n", too_long("a number of bytes", cut(zeros(20), zeros(20)))},
+    {"quantity_fraction", "3 1.", '7', asking_bytes + "\n",
+     too_long("a number of bytes", cut("1." + sevens(18), sevens(20)))},
+    {"quantity_exponent", "3 1e", '7', asking_bytes + "\n",
+     too_long("a number of bytes", cut("1e" + sevens(18), sevens(20)))},
+    {"quantity_signed_exponent", "3 -1e-", '7', asking_bytes + "\n",
+     too_long("a number of bytes", cut("-1e-" + sevens(16), sevens(20)))},
 };
 
 // Tens of megabytes of the number and then a way out, or the number for ever.
@@ -123,7 +136,7 @@ TEST(LongNumber, LimitIsExact) {
     EXPECT_EQ(menu_at_limit.out, menu + "\n");
     EXPECT_EQ(menu_at_limit.status, 0);
     const program_run menu_past_limit = run_program({{"0", number_limit}, {"9\n"}}, bounded);
-    EXPECT_EQ(menu_past_limit.err, too_long("a menu number", std::string(40, '0')));
+    EXPECT_EQ(menu_past_limit.err, too_long("a menu number", cut(zeros(20), zeros(20))));
     EXPECT_EQ(menu_past_limit.status, 1);
 
     const program_run quantity_at_limit = run_program({{"3 "}, {"0", number_limit - 2}, {"1.\n9\n"}}, bounded);
@@ -131,14 +144,14 @@ TEST(LongNumber, LimitIsExact) {
     EXPECT_EQ(quantity_at_limit.status, 0);
     const program_run quantity_past_limit = run_program({{"3 "}, {"0", number_limit - 1}, {"1.\n9\n"}}, bounded);
     EXPECT_EQ(quantity_past_limit.out, asking_bytes);
-    EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", std::string(40, '0')));
+    EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", cut(zeros(20), zeros(19) + "1")));
     EXPECT_EQ(quantity_past_limit.status, 1);
 
     // At the limit, a character that cannot continue the number (a point
     // after its exponent) makes it a word that runs on, not a longer number.
     const program_run run_on_at_limit = run_program({{"3 1e"}, {"0", number_limit - 2}, {".5\n9\n"}}, bounded);
     EXPECT_EQ(run_on_at_limit.out, asking_bytes);
-    EXPECT_EQ(run_on_at_limit.err, "sizeconv: expected a number of bytes, got '1e" + std::string(38, '0') + "...'\n");
+    EXPECT_EQ(run_on_at_limit.err, "sizeconv: expected a number of bytes, got '" + cut("1e" + zeros(18), zeros(18) + ".5") + "'\n");
     EXPECT_EQ(run_on_at_limit.status, 1);
 }
 

@@ -104,9 +104,10 @@ placed place_quantity(int choice, const std::string& typed) {
             result.place = place;
             result.refusal = !certain ? "" : "sizeconv: '" + typed + "' " + from + " is out of range: " +
                              (unit == from ? "it is" : "its " + unit + " would be") +
-                             (too_large ? " farther from zero than 1.79769e+308, the largest number this program writes\n"
-                                        : " nearer zero than 2.22507e-308, the smallest number other than zero that this "
-                                          "program writes\n");
+                             (too_large ? " farther from zero than 1.7976931348623157e+308, the largest number this "
+                                          "program writes\n"
+                                        : " nearer zero than 2.2250738585072014e-308, the smallest number other than zero "
+                                          "that this program writes\n");
             return result;
         }
         if (place == range_place::edge) {
@@ -179,7 +180,9 @@ bool is_sentence_for(const std::string& unit, const std::string& sentence) {
 }
 
 // Walks a run's output cycle by cycle: menu, line end, prompt, sentence and
-// empty line. Returns what is wrong with it, or nothing.
+// empty line. A run that ends with status 1 ends at a prompt, or just after
+// it with the line end written when no Enter followed the word refused.
+// Returns what is wrong with it, or nothing.
 std::string check_run(const program_run& run) {
     if (run.timed_out) {
         return "the run did not end within the limit";
@@ -206,7 +209,7 @@ std::string check_run(const program_run& run) {
             return "no line end after the menu read, at byte " + std::to_string(at - 1);
         }
         if (at == out.size()) {
-            return run.status == 0 ? "" : "the run left the menu with status 1";
+            return "";  // left the menu, or refused a word there with no Enter after it
         }
         int choice = 1;
         while (choice <= 8 && out.compare(at, prompt(choice).size(), prompt(choice)) != 0) {
@@ -216,7 +219,7 @@ std::string check_run(const program_run& run) {
             return "no prompt for a quantity at byte " + std::to_string(at);
         }
         at += prompt(choice).size();
-        if (at == out.size()) {
+        if (at == out.size() || out.compare(at, std::string::npos, "\n") == 0) {
             return run.status == 1 ? "" : "the run ended at a quantity prompt with status 0";
         }
         const std::size_t end = out.find("\n\n", at);
@@ -583,6 +586,11 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
         }
         std::string error;
         int status = 0;
+        // After a refusal the prompt's line is ended, unless a line end
+        // follows the word refused in the input.
+        const auto line_end_unless_entered = [](const std::string& rest) {
+            return rest.find('\n') == std::string::npos ? "\n" : "";
+        };
         switch (make.number(0, 5)) {
             case 0:  // a number that leaves
                 stream += make.exit_token() + (make.chance(0.5) ? make.white_space() : "");
@@ -594,7 +602,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
             case 2: {  // the end of input where a quantity is asked for
                 const int choice = make.number(1, 8);
                 stream += make.choice_token(choice) + (make.chance(0.5) ? make.white_space() : "");
-                output.push_back(text_piece(menu + "\n" + prompt(choice)));
+                output.push_back(text_piece(menu + "\n" + prompt(choice) + "\n"));
                 error = std::string("sizeconv: expected a number of ") + conversions[choice].from + ", got the end of input\n";
                 status = 1;
                 break;
@@ -602,8 +610,9 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
             case 3: {  // a word that is no menu number
                 const std::string word = make.one_of(std::vector<std::string>{
                     "abc", "q", ",000", ".", "inf", "nan", "e5", "--1", "-", "+", "99999999999", "-99999999999", "9x", "3,"});
-                stream += word + (make.chance(0.5) ? make.white_space() + make.exit_token() : "");
-                output.push_back(text_piece(menu));
+                const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
+                stream += word + rest;
+                output.push_back(text_piece(menu + line_end_unless_entered(rest)));
                 error = "sizeconv: expected a menu number, got '" + word + "'\n";
                 status = 1;
                 break;
@@ -611,9 +620,9 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
             case 4: {  // a quantity out of range
                 const int choice = make.number(1, 8);
                 const std::string quantity = make.refused_quantity_token(choice);
-                stream += make.choice_token(choice) + make.white_space() + quantity +
-                          (make.chance(0.5) ? make.white_space() + make.exit_token() : "");
-                output.push_back(text_piece(menu + "\n" + prompt(choice)));
+                const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
+                stream += make.choice_token(choice) + make.white_space() + quantity + rest;
+                output.push_back(text_piece(menu + "\n" + prompt(choice) + line_end_unless_entered(rest)));
                 error = place_quantity(choice, quantity).refusal;
                 status = 1;
                 break;
@@ -623,9 +632,9 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                 const std::string word = make.one_of(std::vector<std::string>{
                     "abc", "q", "1e", "1e+", "-", "+", ",", ".", "-.", "inf", "nan", "e5", "--1", "1,000", "12abc",
                     "0x10", "1.2.3", "2e3.5"});
-                stream += make.choice_token(choice) + make.white_space() + word +
-                          (make.chance(0.5) ? make.white_space() + make.exit_token() : "");
-                output.push_back(text_piece(menu + "\n" + prompt(choice)));
+                const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
+                stream += make.choice_token(choice) + make.white_space() + word + rest;
+                output.push_back(text_piece(menu + "\n" + prompt(choice) + line_end_unless_entered(rest)));
                 error = std::string("sizeconv: expected a number of ") + conversions[choice].from + ", got '" + word + "'\n";
                 status = 1;
             }

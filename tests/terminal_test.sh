@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs sizeconv in a real terminal: a tmux pane of 80x24 on a private server.
-# After a conversion the screen, scroll-back included, must hold exactly the
-# sentence, an empty line and the next greeting and menu; 9 must then end the
-# run with status 0.
+# Runs sizeconv in a real terminal: a tmux pane of 80x24 on a private server,
+# where 100 lines were written before the program started. After a
+# conversion the screen must hold exactly the sentence, at its top, an empty
+# line and the next greeting and menu, and the scroll-back must still hold
+# the 100 lines: the clear is not the program's licence to erase the user's
+# earlier work. 9 must then end the run with status 0.
 #
 # With --trace the same session runs under strace, once in the terminal and
 # once with output to a pipe, and the program must start no other process.
@@ -36,15 +38,22 @@ if $trace; then
     export ASAN_OPTIONS=detect_leaks=0
 fi
 
-# Everything the pane has shown, scroll-back included, trailing blank lines cut.
-screen() { tmux capture-pane -p -S - -E - 2>/dev/null | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+# What the pane shows now, trailing blank lines cut; with -S -, everything
+# it has shown, scroll-back included.
+screen() { tmux capture-pane -p "$@" 2>/dev/null | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
-# Waits until the pane shows exactly $1; gives up after 20 seconds.
+# Waits until the pane's screen is exactly $1, or with --end, ends with it;
+# gives up after 20 seconds.
 wait_for_screen() {
+    local whole=true
+    if [[ $1 == --end ]]; then
+        whole=false
+        shift
+    fi
     local deadline=$((SECONDS + 20))
-    until [[ $(screen) == "$1" ]]; do
+    until { $whole && [[ $(screen) == "$1" ]]; } || { ! $whole && [[ $(screen) == *"$1" ]]; }; do
         if ((SECONDS >= deadline)); then
-            echo "the terminal never showed the expected screen; expected:"
+            echo "the terminal never showed the expected screen; expected$($whole || echo ' at its end'):"
             printf '%s\n' "$1"
             echo "shown:"
             screen
@@ -85,18 +94,27 @@ menu='Hello World! I help with file size conversions.
 
 Press a number:'
 
+# The user's earlier work, which the program must leave in the scroll-back.
+earlier=$(for n in $(seq 1 100); do echo "earlier line $n"; done)
+
 # shellcheck disable=SC2016
 tmux new-session -d -x 80 -y 24 -s test \
-    sh -c '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"' "$work/status" "${run[@]}"
-wait_for_screen "$menu"
+    sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"' "$work/status" "${run[@]}"
+wait_for_screen --end "$menu"
 tmux send-keys -t test 3 Enter
-wait_for_screen "$menu 3
+wait_for_screen --end "$menu 3
 
 Enter number of bytes to convert:"
 tmux send-keys -t test 5000 Enter
 wait_for_screen "5000 bytes is 4.88281 kilobytes.
 
 $menu"
+history=$(screen -S - -E -)
+if [[ $history != "$earlier"$'\n'* ]]; then
+    echo "the lines written before the program are no longer in the scroll-back; it holds:"
+    printf '%s\n' "$history"
+    exit 1
+fi
 tmux send-keys -t test 9 Enter
 status=$(wait_for_end)
 if [[ $status != 0 ]]; then

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Transcript, testing::ValuesIn(load_transcripts())
 // A row of the manual page's table of how numbers are read.
 struct reading {
     std::string typed;
-    bool at_menu = false;   // asked for as a menu number, or else as a quantity
+    bool at_menu = false;   // asked for as a menu number, or else as a quantity of kilobytes
     std::string read_as;    // the number as the program writes it, or empty for no number
     std::string left;       // what the next read finds
     bool out_of_range = false;  // read, but refused as out of range
@@ -212,8 +212,8 @@ std::vector<reading> load_readings() {
                     cells.push_back(cell_text(cell));
                 }
                 cells.resize(4);
-                if (cells[1] != "menu number" && cells[1] != "quantity") {
-                    throw std::runtime_error("the row asks for neither a menu number nor a quantity");
+                if (cells[1] != "menu number" && cells[1] != "kilobytes") {
+                    throw std::runtime_error("the row asks for neither a menu number nor kilobytes");
                 }
                 const bool refused = cells[2] == "no number" || cells[2] == "out of range";
                 rows.push_back({cells[0], cells[1] == "menu number", refused ? "" : cells[2], cells[3],
