@@ -94,13 +94,10 @@ sizeconv_build(arm64-rpm TOOLCHAIN aarch64-linux-gnu OPTIONS ${rpm} GROUP arm64 
   NEEDS aarch64-linux-gnu-g++ rpmbuild MAKES sizeconv-@VERSION@-1.aarch64.rpm)
 
 # Windows x86-64, cross-built with mingw-w64, its tests under wine; the
-# installer from the same build. The old-console build clears the console
-# the way a console that takes no control sequences needs.
+# installer from the same build.
 sizeconv_build(windows TOOLCHAIN mingw-w64-x86_64 OWN_TESTS GROUP windows NEEDS x86_64-w64-mingw32-g++
   MAKES sizeconv-@VERSION@-win64.zip)
 sizeconv_target(msi IN windows GROUP msi NEEDS wixl msibuild msiinfo faketime MAKES sizeconv-@VERSION@-win64.msi)
-sizeconv_build(windows-old-console TOOLCHAIN mingw-w64-x86_64 OPTIONS -DCMAKE_CXX_FLAGS=-DSIZECONV_OLD_CONSOLE
-  GROUP windows NEEDS x86_64-w64-mingw32-g++)
 
 # macOS with zig, for both processors, warnings as errors: compiled and
 # linked, not run. The Intel one writes its figures as a macOS older than

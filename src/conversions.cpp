@@ -3,7 +3,10 @@
 #include "console.h"
 
 // Binary multiples, all exact powers of two, so every figure below is the
-// true value of the quantity typed wherever figure() lets it be written.
+// exact conversion of the quantity read, the double nearest the number
+// typed, wherever figure() lets it be written; it is written to six digits.
+// At a tie in the seventh digit of the number typed, the side that double
+// lies on decides: 9.000015 is read as just below it, and written 9.00001.
 constexpr double bits_per_byte = 8;
 constexpr double kilo = 1024;  // bytes in a kilobyte, kilobytes in a megabyte, bits in a kilobit
 constexpr double mega = kilo * kilo;

@@ -36,7 +36,13 @@ int read_into(char (&buffer)[sizeof input_buffer]) {
     return _read(0, buffer, sizeof buffer);
 }
 int write_from(const char* bytes, std::size_t count) {
-    return _write(1, bytes, static_cast<unsigned int>(count));
+    const int wrote = _write(1, bytes, static_cast<unsigned int>(count));
+    // A pipe whose reader has gone is a broken pipe, whatever errno the C
+    // runtime gives it (wine's gives EINVAL).
+    if (wrote < 0 && (GetLastError() == ERROR_NO_DATA || GetLastError() == ERROR_BROKEN_PIPE)) {
+        errno = EPIPE;
+    }
+    return wrote;
 }
 #else
 ssize_t read_into(char (&buffer)[sizeof input_buffer]) {

@@ -23,13 +23,8 @@ fi
 program=$(realpath "${@: -1}")
 emulator=("${@:1:$#-1}")
 
-work=$(mktemp -d)
-tmux() { command tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
-cleanup() {
-    tmux kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/tmux_session.sh
+source "$(dirname "$0")/tmux_session.sh"
 
 run=("${emulator[@]}" "$program")
 if $trace; then
@@ -37,47 +32,6 @@ if $trace; then
     # A sanitized build's leak checker cannot run under ptrace.
     export ASAN_OPTIONS=detect_leaks=0
 fi
-
-# What the pane shows now, trailing blank lines cut; with -S -, everything
-# it has shown, scroll-back included.
-screen() { tmux capture-pane -p "$@" 2>/dev/null | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
-
-# Waits until the pane's screen is exactly $1, or with --end, ends with it;
-# gives up after 20 seconds.
-wait_for_screen() {
-    local whole=true
-    if [[ $1 == --end ]]; then
-        whole=false
-        shift
-    fi
-    local deadline=$((SECONDS + 20))
-    until { $whole && [[ $(screen) == "$1" ]]; } || { ! $whole && [[ $(screen) == *"$1" ]]; }; do
-        if ((SECONDS >= deadline)); then
-            echo "the terminal never showed the expected screen; expected$($whole || echo ' at its end'):"
-            printf '%s\n' "$1"
-            echo "shown:"
-            screen
-            exit 1
-        fi
-        sleep 0.05
-    done
-}
-
-# Waits until the program has ended and prints its exit status. The status
-# comes from a file the pane's shell writes once the program has ended: tmux
-# at times never notices the end of a pane's process.
-wait_for_end() {
-    local deadline=$((SECONDS + 20))
-    until [[ -e $work/status ]]; do
-        if ((SECONDS >= deadline)); then
-            echo "the program did not end; shown:" >&2
-            screen >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-    cat "$work/status"
-}
 
 menu='Hello World! I help with file size conversions.
 
@@ -94,12 +48,7 @@ menu='Hello World! I help with file size conversions.
 
 Press a number:'
 
-# The user's earlier work, which the program must leave in the scroll-back.
-earlier=$(for n in $(seq 1 100); do echo "earlier line $n"; done)
-
-# shellcheck disable=SC2016
-tmux new-session -d -x 80 -y 24 -s test \
-    sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"' "$work/status" "${run[@]}"
+start_session "${run[@]}"
 wait_for_screen --end "$menu"
 tmux send-keys -t test 3 Enter
 wait_for_screen --end "$menu 3
@@ -109,12 +58,7 @@ tmux send-keys -t test 5000 Enter
 wait_for_screen "5000 bytes is 4.88281 kilobytes.
 
 $menu"
-history=$(screen -S - -E -)
-if [[ $history != "$earlier"$'\n'* ]]; then
-    echo "the lines written before the program are no longer in the scroll-back; it holds:"
-    printf '%s\n' "$history"
-    exit 1
-fi
+expect_earlier_lines_kept
 tmux send-keys -t test 9 Enter
 status=$(wait_for_end)
 if [[ $status != 0 ]]; then
