@@ -86,6 +86,7 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     posix_spawn_file_actions_init(&actions);
     switch (options.from) {
         case input_from::pipe:
+        case input_from::open:
         case input_from::nonblocking: posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO); break;
         case input_from::directory: posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0); break;
         case input_from::closed: posix_spawn_file_actions_addclose(&actions, STDIN_FILENO); break;
@@ -149,6 +150,7 @@ constexpr off_t short_file_start = off_t(1) << 30;
     bool ok = true;
     switch (options.from) {
         case input_from::pipe:
+        case input_from::open:
         case input_from::nonblocking: ok = dup2(in.read, STDIN_FILENO) >= 0; break;
         case input_from::directory: ok = open_as("/", O_RDONLY, STDIN_FILENO); break;
         case input_from::closed: close(STDIN_FILENO); break;
@@ -272,7 +274,9 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     if (options.to != output_to::pipe) {
         close_fd(out.read);
     }
-    if (options.from != input_from::pipe) {
+    // The input goes out through the pipe while the program runs; for
+    // input_from::open the pipe then stays open until the program has ended.
+    if (options.from != input_from::pipe && options.from != input_from::open) {
         feed = input_feed({});  // sent already, or nowhere to send it
     }
     for (const int fd : {in.write, out.read, err.read}) {
@@ -314,7 +318,7 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
             if (wrote > 0) {
                 feed.sent(static_cast<std::size_t>(wrote));
             }
-            if (feed.done() || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
+            if ((feed.done() && options.from == input_from::pipe) || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
                 close_fd(in.write);  // all sent, or the program stopped reading
                 feed = input_feed({});
             }

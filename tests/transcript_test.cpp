@@ -94,6 +94,7 @@ void take_option(const std::string& column, transcript& row) {
     else if (key == "from" && value == "directory") row.options.from = input_from::directory;
     else if (key == "from" && value == "closed") row.options.from = input_from::closed;
     else if (key == "from" && value == "nonblocking") row.options.from = input_from::nonblocking;
+    else if (key == "from" && value == "open") row.options.from = input_from::open;
     else if (key == "only" && (value == "posix" || value == "windows")) row.only = value;
     else if (key == "windows-error") row.windows_error = unescape(value);
     else throw std::runtime_error("unknown option '" + column + "'");
