@@ -121,4 +121,37 @@ if $trace; then
         fi
     done
 fi
+# ---- A refused quantity ------------------------------------------------------
+# A second session, on a new server: conversion 8 refuses 1e303 megabytes,
+# whose bytes would be out of range. The refusal clears nothing: the screen
+# keeps the menu, the prompt and the value typed, with the message below
+# them, and the run ends with status 1. (Not under strace: the trace above
+# is of the first session.) The pane's shell stays on after the program, so
+# that its last screen can be read.
+if ! $trace; then
+    tmux kill-server 2>/dev/null || true
+    rm -f "$work/status"
+    # shellcheck disable=SC2016
+    tmux new-session -d -x 80 -y 24 -s refusal \
+        sh -c '"$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; exec sleep 600' "$work/status" "${run[@]}"
+    wait_for_screen "$menu"
+    tmux send-keys -t refusal 8 Enter
+    wait_for_screen "$menu 8
+
+Enter number of megabytes to convert:"
+    tmux send-keys -t refusal 1e303 Enter
+    status=$(wait_for_end)
+    refusal="sizeconv: '1e303' megabytes is out of range: its bytes would be farther from zero than 1.79769e+308, the largest number this program writes"
+    # The terminal wraps the message at its 80 columns.
+    wait_for_screen "$menu 8
+
+Enter number of megabytes to convert: 1e303
+$(fold -w 80 <<<"$refusal")"
+    if [[ $status != 1 ]]; then
+        echo "exit status $status after a refused quantity, expected 1"
+        exit 1
+    fi
+fi
+# ---- end of the refused quantity --------------------------------------------
+
 echo "terminal session as expected"
