@@ -43,28 +43,6 @@ const std::map<std::string, std::uint32_t> bits_in = {
     {"kilobytes", one_kilobyte}, {"megabytes", one_megabyte},
 };
 
-// What each menu line offers, by its number (index 0 unused): the unit a
-// quantity is typed in, the unit it is converted to, and the unit of the
-// sentence's third figure, if it has one.
-struct conversion {
-    const char* from;
-    const char* to;
-    const char* third;
-};
-const conversion conversions[] = {
-    {"", "", nullptr},
-    {"bits", "bytes", "kilobits"},
-    {"bytes", "bits", "kilobits"},
-    {"bytes", "kilobytes", nullptr},
-    {"kilobytes", "bytes", nullptr},
-    {"kilobytes", "megabytes", nullptr},
-    {"megabytes", "kilobytes", nullptr},
-    {"bytes", "megabytes", nullptr},
-    {"megabytes", "bytes", nullptr},
-};
-
-std::string prompt(int choice) { return std::string("Enter number of ") + conversions[choice].from + " to convert: "; }
-
 // The units of a conversion's sentence, in its order: the quantity's, then
 // its figures'.
 std::vector<std::string> sentence_units(int choice) {
