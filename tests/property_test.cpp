@@ -5,8 +5,9 @@
 // error exactly when the status is 0, and nothing on standard output but the
 // program's own text. Every sentence must be true and whole: each figure the
 // conversion gives must be in it, checked against what the units are defined
-// to be, from the quantity typed, in exact decimal arithmetic and nothing else. A quantity whose figures a
-// double cannot hold to their six digits must be refused with no sentence.
+// to be, from the quantity typed, in exact decimal arithmetic and nothing
+// else. A quantity whose figures a double cannot hold to their six digits
+// must be refused with no sentence.
 // Streams of well-formed tokens must give exactly the runs expected, and a
 // word that is not the number asked for must end the run with no sentence
 // made up for it.
