@@ -96,11 +96,15 @@ inline exact_decimal over(exact_decimal number, std::uint32_t divisor) {
     return number;
 }
 
-// The texts printf's %g may write for `number`: the one nearest, or, where
-// the number lies so near halfway between two six-digit values that the
-// double holding it may fall on either side (within 2e-9 of a unit in the
-// sixth digit; a double is within 1.2e-9 of the number typed), or on the
-// halfway point itself (which libraries round either way), both.
+// The texts printf's %g may write, to six digits, for a figure whose exact
+// value is `number`: the nearest, or both near a tie. A figure is the exact
+// conversion of the double nearest the number typed, written to six digits,
+// so at a tie in the seventh digit of the typed number the side that double
+// lies on decides (`4 9.000015` writes 9.00001, since the double nearest
+// 9.000015 is just below it), and where the double is the tie itself, the
+// library's rounding of ties. Exact decimals cannot tell the side: the double
+// lies within 1.2e-10 of a unit in the sixth digit from the number, so within
+// 2e-9 of halfway either text is taken.
 inline std::vector<std::string> g_texts(const exact_decimal& number) {
     if (number.zero()) {
         return {number.negative ? "-0" : "0"};

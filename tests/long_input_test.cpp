@@ -146,14 +146,43 @@ TEST(LongNumber, LimitIsExact) {
     EXPECT_EQ(quantity_past_limit.out, asking_bytes);
     EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", cut(zeros(20), zeros(19) + "1")));
     EXPECT_EQ(quantity_past_limit.status, 1);
-
-    // At the limit, a character that cannot continue the number (a point
-    // after its exponent) makes it a word that runs on, not a longer number.
-    const program_run run_on_at_limit = run_program({{"3 1e"}, {"0", number_limit - 2}, {".5\n9\n"}}, bounded);
-    EXPECT_EQ(run_on_at_limit.out, asking_bytes);
-    EXPECT_EQ(run_on_at_limit.err, "sizeconv: expected a number of bytes, got '" + cut("1e" + zeros(18), zeros(18) + ".5") + "'\n");
-    EXPECT_EQ(run_on_at_limit.status, 1);
 }
+
+// A quantity of exactly the limit, `head` and then zeros, followed by
+// `next`, a character that cannot continue it: the number is a word that
+// runs on, quoted as such, not a number longer than the limit. Below the
+// limit, a reader that took the character would refuse the same word with
+// the same message; here it would say "longer than". (An exponent marker
+// with no digit before it cannot be tried so: a number with no digit yet
+// has two characters at most.)
+struct run_on {
+    const char* name;
+    std::string head;
+    std::string next;
+};
+
+void PrintTo(const run_on& row, std::ostream* os) { *os << row.name; }
+
+const run_on run_ons[] = {
+    {"point_after_the_exponent", "1e", ".5"},
+    {"second_point", "1.", ".5"},
+    {"second_exponent", "1e", "e5"},
+};
+
+class RunOnAtTheLimit : public testing::TestWithParam<run_on> {};
+
+TEST_P(RunOnAtTheLimit, IsAWordNotALongerNumber) {
+    const run_on& row = GetParam();
+    const program_run run =
+        run_program({{"3 " + row.head}, {"0", number_limit - row.head.size()}, {row.next + "\n9\n"}}, bounded);
+    EXPECT_EQ(run.out, asking_bytes);
+    EXPECT_EQ(run.err, "sizeconv: expected a number of bytes, got '" +
+                           cut(row.head + zeros(20 - row.head.size()), zeros(20 - row.next.size()) + row.next) + "'\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, RunOnAtTheLimit, testing::ValuesIn(run_ons),
+                         [](const testing::TestParamInfo<run_on>& row) { return std::string(row.param.name); });
 
 // White space is not part of a number: the program goes on waiting for one
 // through any amount of it, at the menu and for a quantity.

@@ -33,10 +33,11 @@ private:
 
 // Runs `command` (the emulator's words, if any, then the program and its
 // arguments) as the options say, with what `feed` hands out on its standard
-// input for input_from::pipe (for input_from::nonblocking, at most 64 KiB of
-// it put there before the start), and collects what it writes until it ends
-// or the time limit kills it. A run the options ask for that this system
-// cannot make comes back with `not_run` saying why.
+// input for input_from::pipe and input_from::open (for
+// input_from::nonblocking, at most 64 KiB of it put there before the start),
+// and collects what it writes until it ends or the time limit kills it. A
+// run the options ask for that this system cannot make comes back with
+// `not_run` saying why.
 program_run run_process(const std::vector<std::string>& command, input_feed& feed, const run_options& options);
 
 #endif

@@ -86,6 +86,7 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     posix_spawn_file_actions_init(&actions);
     switch (options.from) {
         case input_from::pipe:
+        case input_from::open:
         case input_from::nonblocking: posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO); break;
         case input_from::directory: posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY, 0); break;
         case input_from::closed: posix_spawn_file_actions_addclose(&actions, STDIN_FILENO); break;
@@ -126,12 +127,20 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     return pid;
 }
 
+// Where the program's standard output starts in the file of
+// output_to::short_file: far into it, so that the file-size limit, which holds
+// every file the process writes, is reached by standard output alone. A file
+// the program's runtime writes for itself (the data of a --coverage build)
+// starts at 0 and stays far below it. The bytes before are a hole, which
+// takes no room on the disk.
+constexpr off_t short_file_start = off_t(1) << 30;
+
 // What spawn does, in the child between fork and exec, with the limits set
 // there: only calls that are safe there. Standard output goes to `file` for
-// output_to::short_file, which then takes no more than the limit: a write
-// past it fails with EFBIG, since SIGXFSZ is ignored. Never returns; a program
-// that cannot be started ends with 127 and says why on the standard error
-// collected.
+// output_to::short_file, at short_file_start, and the file then takes no more
+// than `file_limit` bytes from there: a write past them fails with EFBIG,
+// since SIGXFSZ is ignored. Never returns; a program that cannot be started
+// ends with 127 and says why on the standard error collected.
 [[noreturn]] void become(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
                          const pipe_ends& err, int file) {
     const auto open_as = [](const char* path, int flags, int fd) {
@@ -141,6 +150,7 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     bool ok = true;
     switch (options.from) {
         case input_from::pipe:
+        case input_from::open:
         case input_from::nonblocking: ok = dup2(in.read, STDIN_FILENO) >= 0; break;
         case input_from::directory: ok = open_as("/", O_RDONLY, STDIN_FILENO); break;
         case input_from::closed: close(STDIN_FILENO); break;
@@ -148,9 +158,11 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     if (options.to == output_to::full_device) {
         ok = ok && open_as(full_device, O_WRONLY, STDOUT_FILENO);
     } else if (options.to == output_to::short_file) {
-        const auto bytes = static_cast<rlim_t>(options.file_limit);  // rlim_t is signed on FreeBSD
+        // rlim_t is signed on FreeBSD
+        const auto bytes = static_cast<rlim_t>(short_file_start) + static_cast<rlim_t>(options.file_limit);
         const rlimit limit{bytes, bytes};
-        ok = ok && dup2(file, STDOUT_FILENO) >= 0 && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        ok = ok && dup2(file, STDOUT_FILENO) >= 0 && lseek(STDOUT_FILENO, short_file_start, SEEK_SET) == short_file_start &&
+             setrlimit(RLIMIT_FSIZE, &limit) == 0;
         std::signal(SIGXFSZ, SIG_IGN);
     } else {
         ok = ok && dup2(out.write, STDOUT_FILENO) >= 0;
@@ -175,7 +187,7 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
 }
 
 // A file of no name, for output_to::short_file: what the program wrote is
-// read back from it once the program has ended.
+// read back from it, from short_file_start on, once the program has ended.
 class scratch_file {
 public:
     scratch_file() : file_(std::tmpfile()) { check(file_ != nullptr, "tmpfile"); }
@@ -184,7 +196,7 @@ public:
     ~scratch_file() { std::fclose(file_); }
     [[nodiscard]] int fd() const { return fileno(file_); }
     [[nodiscard]] std::string contents() const {
-        check(lseek(fd(), 0, SEEK_SET) == 0, "lseek");
+        check(lseek(fd(), short_file_start, SEEK_SET) == short_file_start, "lseek");
         std::string text;
         char buffer[65536];
         for (;;) {
@@ -262,7 +274,9 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     if (options.to != output_to::pipe) {
         close_fd(out.read);
     }
-    if (options.from != input_from::pipe) {
+    // The input goes out through the pipe while the program runs; for
+    // input_from::open the pipe then stays open until the program has ended.
+    if (options.from != input_from::pipe && options.from != input_from::open) {
         feed = input_feed({});  // sent already, or nowhere to send it
     }
     for (const int fd : {in.write, out.read, err.read}) {
@@ -304,7 +318,7 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
             if (wrote > 0) {
                 feed.sent(static_cast<std::size_t>(wrote));
             }
-            if (feed.done() || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
+            if ((feed.done() && options.from == input_from::pipe) || (wrote < 0 && errno != EAGAIN && errno != EINTR)) {
                 close_fd(in.write);  // all sent, or the program stopped reading
                 feed = input_feed({});
             }

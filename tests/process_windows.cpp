@@ -99,6 +99,7 @@ struct pipe_work {
     HANDLE pipe;
     input_feed* feed;   // for the input
     std::string* text;  // for an output
+    bool ends = true;   // for the input: closed once sent, the end of input
 };
 
 DWORD WINAPI send_input(void* argument) {
@@ -111,7 +112,9 @@ DWORD WINAPI send_input(void* argument) {
         }
         work->feed->sent(wrote);
     }
-    CloseHandle(work->pipe);  // the end of input
+    if (work->ends) {
+        CloseHandle(work->pipe);  // the end of input
+    }
     return 0;
 }
 
@@ -167,7 +170,8 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     switch (options.from) {
-        case input_from::pipe: startup.hStdInput = in.child.get(); break;
+        case input_from::pipe:
+        case input_from::open: startup.hStdInput = in.child.get(); break;
         case input_from::directory: startup.hStdInput = stdin_handle.get(); break;
         case input_from::closed:
         case input_from::nonblocking: startup.hStdInput = INVALID_HANDLE_VALUE; break;
@@ -225,6 +229,10 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     std::size_t count = 0;
     if (options.from == input_from::pipe) {
         input.pipe = in.parent.release();  // the thread closes it at the end of input
+        threads[count++] = start_thread(send_input, input);
+    } else if (options.from == input_from::open) {
+        input.pipe = in.parent.get();  // closed here, once the program has ended
+        input.ends = false;
         threads[count++] = start_thread(send_input, input);
     }
     if (output.pipe != nullptr) {

@@ -3,10 +3,11 @@
 //
 // Every stream must end the run in time with status 0 or 1, an empty standard
 // error exactly when the status is 0, and nothing on standard output but the
-// program's own text. Every sentence must be true: each figure in it is
-// checked against what the units are defined to be, from the quantity typed,
-// in exact decimal arithmetic and nothing else. A quantity whose figures a
-// double cannot hold to their six digits must be refused with no sentence.
+// program's own text. Every sentence must be true and whole: each figure the
+// conversion gives must be in it, checked against what the units are defined
+// to be, from the quantity typed, in exact decimal arithmetic and nothing
+// else. A quantity whose figures a double cannot hold to their six digits
+// must be refused with no sentence.
 // Streams of well-formed tokens must give exactly the runs expected, and a
 // word that is not the number asked for must end the run with no sentence
 // made up for it.
@@ -43,28 +44,6 @@ const std::map<std::string, std::uint32_t> bits_in = {
     {"kilobytes", one_kilobyte}, {"megabytes", one_megabyte},
 };
 
-// What each menu line offers, by its number (index 0 unused): the unit a
-// quantity is typed in, the unit it is converted to, and the unit of the
-// sentence's third figure, if it has one.
-struct conversion {
-    const char* from;
-    const char* to;
-    const char* third;
-};
-const conversion conversions[] = {
-    {"", "", nullptr},
-    {"bits", "bytes", "kilobits"},
-    {"bytes", "bits", "kilobits"},
-    {"bytes", "kilobytes", nullptr},
-    {"kilobytes", "bytes", nullptr},
-    {"kilobytes", "megabytes", nullptr},
-    {"megabytes", "kilobytes", nullptr},
-    {"bytes", "megabytes", nullptr},
-    {"megabytes", "bytes", nullptr},
-};
-
-std::string prompt(int choice) { return std::string("Enter number of ") + conversions[choice].from + " to convert: "; }
-
 // The units of a conversion's sentence, in its order: the quantity's, then
 // its figures'.
 std::vector<std::string> sentence_units(int choice) {
@@ -92,6 +71,17 @@ struct placed {
     std::string refusal;
 };
 
+// A quantity as a refusal quotes it: whole up to 40 characters, and of a
+// longer one its first 20, "..." and its last 20.
+std::string quoted(const std::string& typed) {
+    constexpr std::size_t quote_length = 40;
+    constexpr std::size_t end_length = quote_length / 2;
+    if (typed.size() <= quote_length) {
+        return "'" + typed + "'";
+    }
+    return "'" + typed.substr(0, end_length) + "..." + typed.substr(typed.size() - end_length) + "'";
+}
+
 placed place_quantity(int choice, const std::string& typed) {
     placed result;
     const std::string from = conversions[choice].from;
@@ -102,7 +92,7 @@ placed place_quantity(int choice, const std::string& typed) {
             const bool too_large = value.order() > 0;
             const bool certain = result.place == range_place::inside;
             result.place = place;
-            result.refusal = !certain ? "" : "sizeconv: '" + typed + "' " + from + " is out of range: " +
+            result.refusal = !certain ? "" : "sizeconv: " + quoted(typed) + " " + from + " is out of range: " +
                              (unit == from ? "it is" : "its " + unit + " would be") +
                              (too_large ? " farther from zero than 1.7976931348623157e+308, the largest number this "
                                           "program writes\n"
@@ -120,8 +110,9 @@ placed place_quantity(int choice, const std::string& typed) {
 // Reads `sentence` as claims, each a figure and its unit word ("8 kilobits"),
 // joined by "is" and "or" and ended by a comma or a full stop, and checks
 // every figure against the quantity `typed` for conversion `choice`: the
-// first claim must be the quantity in the unit typed, the second the unit
-// converted to. Returns what is false in the sentence, or nothing.
+// claims must be the quantity in the unit typed, then each figure the
+// conversion gives, in its order, none left out. Returns what is false in the
+// sentence, or nothing.
 std::string untruth(int choice, const std::string& typed, const std::string& sentence) {
     std::istringstream words(sentence);
     std::vector<std::pair<std::string, std::string>> claims;  // figure, unit
@@ -141,13 +132,17 @@ std::string untruth(int choice, const std::string& typed, const std::string& sen
         }
         claims.emplace_back(word, unit);
     }
-    if (claims.size() < 2) {
-        return "no quantity and figure";
-    }
     const conversion& asked = conversions[choice];
-    if (claims[0].second != asked.from || claims[1].second != asked.to) {
-        return "a conversion from " + claims[0].second + " to " + claims[1].second + ", not from " + asked.from +
-               " to " + asked.to;
+    std::string units_claimed;
+    for (const auto& claim : claims) {
+        units_claimed += " " + claim.second;
+    }
+    std::string units_due;
+    for (const std::string& unit : sentence_units(choice)) {
+        units_due += " " + unit;
+    }
+    if (units_claimed != units_due) {
+        return "claims in" + units_claimed + ", not in" + units_due;
     }
     for (const auto& [figure, unit] : claims) {
         const std::vector<std::string> truths = g_texts(in_unit(typed, asked.from, unit));
@@ -290,6 +285,8 @@ public:
         return text;
     }
 
+    std::string zeros(int low, int high) { return std::string(static_cast<std::size_t>(number(low, high)), '0'); }
+
     std::string white_space() {
         static const std::vector<std::string> pieces = {" ", " ", "\n", "\t", "\r\n", "\v", "\f", "\r", "  \n\n "};
         std::string text;
@@ -308,20 +305,25 @@ public:
 
     // A quantity in any form the number reading takes, of any size: its
     // leading digit anywhere from below the smallest double (about 5e-324)
-    // to past the largest (about 1.8e+308), or plain with no exponent.
+    // to past the largest (about 1.8e+308), or plain with no exponent. Its
+    // mantissa may have more digits than a double holds, up to hundreds, or
+    // be a zero, which takes an exponent of any size and still reads as 0.
     std::string quantity_token() {
         std::string text = one_of(std::vector<std::string>{"", "", "+", "-"});
-        switch (number(0, 3)) {
+        switch (number(0, 6)) {
             case 0: text += digits(1, 7); break;
             case 1: text += digits(1, 4) + "." + digits(1, 4); break;
             case 2: text += "." + digits(1, 5); break;
-            default: text += digits(1, 4) + "."; break;
+            case 3: text += digits(1, 4) + "."; break;
+            case 4: text += digits(9, 400); break;
+            case 5: text += digits(0, 200) + "." + digits(9, 200); break;
+            default: text += zeros(1, 3) + (chance(0.5) ? "." + zeros(0, 4) : ""); break;
         }
         const exact_decimal mantissa = parse_decimal(text);
-        if (chance(0.2) || mantissa.zero()) {
+        if (chance(0.2)) {
             return text;
         }
-        const long exponent = number(-330, 312) - mantissa.order();
+        const long exponent = mantissa.zero() ? number(-99999, 99999) : number(-330, 312) - mantissa.order();
         return text + one_of(std::vector<std::string>{"e", "E"}) + (exponent >= 0 && chance(0.5) ? "+" : "") +
                std::to_string(exponent);
     }
@@ -480,7 +482,7 @@ std::string check_alone(int choice, const std::string& typed, const placed& wher
         return "status " + std::to_string(run.status) + " and output '" +
                escaped(run.out.substr(std::min(asking.size(), run.out.size()))) + "' where a refusal was due";
     }
-    const std::string refused = "sizeconv: '" + typed + "' " + conversions[choice].from + " is out of range: ";
+    const std::string refused = "sizeconv: " + quoted(typed) + " " + conversions[choice].from + " is out of range: ";
     if (run.err.compare(0, refused.size(), refused) != 0 || run.err.find('\n') != run.err.size() - 1) {
         return "refused with '" + escaped(run.err) + "'";
     }
@@ -490,11 +492,13 @@ std::string check_alone(int choice, const std::string& typed, const placed& wher
     return "";
 }
 
-// Every conversion with random quantities of every form and every size, and
-// at the edges of the range: each run must write a sentence true by the
-// units, or refuse the quantity with no sentence where the units put a
-// figure out of the range of doubles that keep their six digits. The
-// quantities inside it go through one run; the others, one run each.
+// Every conversion with random quantities of every form and every size
+// (zeros with any exponent, mantissas of up to hundreds of digits), and at
+// the edges of the range: each run must write a sentence true by the units,
+// with every figure of the conversion, or refuse the quantity with no
+// sentence where the units put a figure out of the range of doubles that
+// keep their six digits. The quantities inside it go through one run; the
+// others, one run each.
 TEST(Property, EverySentenceIsTrue) {
     const std::uint64_t chosen_seed = seed();
     stream_maker make(chosen_seed + 2);

@@ -23,6 +23,7 @@ enum class input_from {
     directory,    // the directory /: every read fails
     closed,       // no standard input at all: every read fails
     nonblocking,  // a non-blocking pipe that holds the input (at most 64 KiB) and never ends
+    open,         // the input, then the pipe stays open: no end of input until the program has ended
 };
 
 // A piece of input, sent `times` times over, or for ever.

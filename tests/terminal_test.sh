@@ -83,4 +83,35 @@ if $trace; then
         fi
     done
 fi
+# ---- A refused quantity ------------------------------------------------------
+# A second session, on a new server: conversion 8 refuses 1e303 megabytes,
+# whose bytes would be out of range. The refusal clears nothing: the screen
+# keeps the menu, the prompt and the value typed, with the message below
+# them, and the run ends with status 1. (Not under strace: the trace above
+# is of the first session.)
+if ! $trace; then
+    tmux kill-server 2>/dev/null || true
+    rm -f "$work/status"
+    start_session "${run[@]}"
+    wait_for_screen --end "$menu"
+    tmux send-keys -t test 8 Enter
+    wait_for_screen --end "$menu 8
+
+Enter number of megabytes to convert:"
+    tmux send-keys -t test 1e303 Enter
+    status=$(wait_for_end)
+    refusal="sizeconv: '1e303' megabytes is out of range: its bytes would be farther from zero than 1.7976931348623157e+308, the largest number this program writes"
+    # The terminal wraps the message at its 80 columns.
+    wait_for_screen --end "$menu 8
+
+Enter number of megabytes to convert: 1e303
+$(fold -w 80 <<<"$refusal")"
+    expect_earlier_lines_kept
+    if [[ $status != 1 ]]; then
+        echo "exit status $status after a refused quantity, expected 1"
+        exit 1
+    fi
+fi
+# ---- end of the refused quantity --------------------------------------------
+
 echo "terminal session as expected"

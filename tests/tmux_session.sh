@@ -55,11 +55,13 @@ wait_for_end() {
 # The user's earlier work, which a program must leave in the scroll-back.
 earlier=$(seq 1 100 | sed "s/^/earlier line /")
 
-# Starts the command "$@" in the pane, after the earlier lines.
+# Starts the command "$@" in the pane, after the earlier lines. The pane's
+# shell stays on after the command, so that its last screen can be read.
 start_session() {
     # shellcheck disable=SC2016
     tmux new-session -d -x 80 -y 24 -s test \
-        sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"' "$work/status" "$@"
+        sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; exec sleep 600' \
+        "$work/status" "$@"
 }
 
 # Fails unless the scroll-back still starts with the earlier lines.

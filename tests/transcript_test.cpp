@@ -2,12 +2,14 @@
 // rows of transcripts.txt, whose head tells its columns, and the rows of the
 // manual page's table of how numbers are read; this file runs them.
 
+#include "exact_decimal.h"
 #include "program_text.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -94,6 +96,7 @@ void take_option(const std::string& column, transcript& row) {
     else if (key == "from" && value == "directory") row.options.from = input_from::directory;
     else if (key == "from" && value == "closed") row.options.from = input_from::closed;
     else if (key == "from" && value == "nonblocking") row.options.from = input_from::nonblocking;
+    else if (key == "from" && value == "open") row.options.from = input_from::open;
     else if (key == "only" && (value == "posix" || value == "windows")) row.only = value;
     else if (key == "windows-error") row.windows_error = unescape(value);
     else throw std::runtime_error("unknown option '" + column + "'");
@@ -233,15 +236,36 @@ std::vector<reading> load_readings() {
 
 class Reading : public testing::TestWithParam<reading> {};
 
-// A quantity is asked for by conversion 4. A number read must give the run
-// that its value typed alone, with what is left as the next word, gives; a
-// word that is no number, or a quantity out of range, must end the run with
-// an error that quotes it, and no sentence.
+// A number as the program writes it: six significant digits, as %g has them.
+std::string written(const exact_decimal& number) {
+    const std::vector<std::string> texts = g_texts(number);
+    if (texts.size() != 1) {
+        throw std::runtime_error("a number of the table lies halfway between two six-digit figures");
+    }
+    return texts.front();
+}
+
+std::string written(const std::string& number) { return written(parse_decimal(number)); }
+
+// The menu number that `text` is, if it is one from 1 to 8, which asks for a
+// quantity; or 0, for one that ends the run.
+int conversion_chosen(const std::string& text) {
+    const long long number = std::stoll(text);
+    return number >= 1 && number <= 8 ? static_cast<int>(number) : 0;
+}
+
+// Each row typed where the row says (a quantity is asked for by conversion 4,
+// kilobytes to bytes), then the end of input, and the run checked against
+// what the row states. A menu number read ends the run when it is outside 1
+// to 8, and otherwise asks for that conversion's quantity, which is then read
+// from what the row leaves. A quantity read is the sentence's quantity, and
+// its bytes the sentence's figure, each written to six digits; what the row
+// leaves is then read at the menu. A word that is no number, or a quantity
+// out of range, ends the run with an error that quotes it, and no sentence.
 TEST_P(Reading, AsTheManualSays) {
     const reading& row = GetParam();
-    const std::string before = row.at_menu ? "" : "4 ";
-    const std::string asking = row.at_menu ? menu : menu + "\nEnter number of kilobytes to convert: ";
-    const program_run run = run_program(before + row.typed + "\n");
+    const std::string asking = row.at_menu ? menu : menu + "\n" + prompt(4);
+    const program_run run = run_program((row.at_menu ? "" : "4 ") + row.typed + "\n");
     ASSERT_FALSE(run.timed_out);
     if (row.read_as.empty()) {
         EXPECT_EQ(run.out, asking);
@@ -255,15 +279,45 @@ TEST_P(Reading, AsTheManualSays) {
         EXPECT_EQ(run.status, 1);
         return;
     }
-    if (!row.at_menu) {
-        const std::string sentence_start = asking + row.read_as + " kilobytes is ";
-        EXPECT_EQ(run.out.substr(0, sentence_start.size()), sentence_start);
+
+    // The run up to the read of what the row leaves: after a menu number,
+    // a quantity of the conversion chosen; after a quantity, a menu number.
+    std::string before = row.at_menu ? menu + "\n" : asking;
+    int choice = 4;
+    if (row.at_menu) {
+        choice = conversion_chosen(row.read_as);
+        if (choice == 0) {
+            EXPECT_EQ(run.out, before);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, 0);
+            return;
+        }
+        before += prompt(choice);
+    } else {
+        constexpr std::uint32_t bytes_in_a_kilobyte = 1024;
+        before += written(row.read_as) + " kilobytes is " + written(times(parse_decimal(row.read_as), bytes_in_a_kilobyte)) +
+                  " bytes.\n\n" + menu + "\n";
     }
-    const program_run apart = run_program(before + row.read_as + " " + row.left + "\n");
-    ASSERT_FALSE(apart.timed_out);
-    EXPECT_EQ(run.out, apart.out);
-    EXPECT_EQ(run.err, apart.err);
-    EXPECT_EQ(run.status, apart.status);
+    ASSERT_EQ(run.out.substr(0, before.size()), before) << run.err;
+    const std::string after = run.out.substr(before.size());
+    if (row.left.empty()) {
+        // The next read finds the end of input: where a quantity is asked
+        // for, its prompt's line is ended; at the menu, the run ends.
+        EXPECT_EQ(after, row.at_menu ? "\n" : "");
+        EXPECT_EQ(run.err, row.at_menu ? "sizeconv: expected a number of " + std::string(conversions[choice].from) +
+                                             ", got the end of input\n"
+                                       : "");
+        EXPECT_EQ(run.status, row.at_menu ? 1 : 0);
+    } else if (row.at_menu) {
+        // The quantity read from what is left is the next sentence's.
+        const std::string start = written(row.left) + " " + conversions[choice].from + " is ";
+        EXPECT_EQ(after.substr(0, start.size()), start);
+    } else {
+        // What is left is read as a menu number; a conversion's prompt then
+        // finds the end of input, and its line is ended.
+        const int next = conversion_chosen(row.left);
+        EXPECT_EQ(after, next == 0 ? "" : prompt(next) + "\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Manual, Reading, testing::ValuesIn(load_readings()),
@@ -288,13 +342,15 @@ INSTANTIATE_TEST_SUITE_P(Manual, Reading, testing::ValuesIn(load_readings()),
                              return name;
                          });
 
+// Arguments that would mean something to another program (a request for
+// help, a menu number, standard input's name) change nothing: the run is
+// the one the input alone makes.
 TEST(Arguments, AreIgnored) {
-    const program_run plain = run_program("3\n5000\n9\n");
-    const program_run with_arguments = run_program("3\n5000\n9\n", {output_to::pipe, input_from::pipe, {"--help", "9", "-"}});
-    ASSERT_FALSE(plain.timed_out || with_arguments.timed_out);
-    EXPECT_EQ(with_arguments.out, plain.out);
-    EXPECT_EQ(with_arguments.err, "");
-    EXPECT_EQ(with_arguments.status, 0);
+    const program_run run = run_program("3\n5000\n9\n", {output_to::pipe, input_from::pipe, {"--help", "9", "-"}});
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.out, menu + "\n" + prompt(3) + "5000 bytes is 4.88281 kilobytes.\n\n" + menu + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace
