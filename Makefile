@@ -1,11 +1,12 @@
 # Wraps CMake: `make run` builds and starts the program, `make test` builds
-# and runs every test, `make packages` makes every package into packages/.
+# and runs every test, `make packages` makes every package into packages/,
+# `make row ROW=windows` makes one build of cmake/builds.cmake in build-windows/.
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= packages
 
-.PHONY: all build configure run test install packages distcheck clean
+.PHONY: all build configure run test install packages row distcheck clean
 
 all: build
 
@@ -43,6 +44,11 @@ install: configure
 packages:
 	cmake -DOUTPUT=$(PACKAGES) -DJOBS=$(JOBS) -P cmake/packages.cmake
 	@ls -l $(PACKAGES)
+
+# One row of cmake/builds.cmake, configured as the tests configure it, in
+# build-ROW/; TEST=ON runs its own quick tests too, WERROR=ON makes warnings errors.
+row:
+	@cmake -DROW=$(ROW) -DTEST=$(TEST) -DWERROR=$(WERROR) -DJOBS=$(JOBS) -P cmake/build_row.cmake
 
 # The source archive, built, tested and installed outside any git checkout.
 distcheck:

@@ -73,6 +73,72 @@ function(sizeconv_missing_tools out)
   set(${out} ${missing} PARENT_SCOPE)
 endfunction()
 
+# How a row is configured and tested as a build of its own: by the tests
+# (tests/CMakeLists.txt, in build/NAME), by hand (cmake/build_row.cmake) and
+# for its packages (cmake/packages.cmake).
+#
+# sizeconv_row_arguments(ROW OUT_CONFIGURE OUT_TEST
+#   [NO_TESTS]           no tests, even where the row has its own
+#   [WERROR value]       SIZECONV_WERROR (default OFF)
+#   [BUILD_TYPE type]    a native row's with its own tests (default Release;
+#                        the tests give their own build's, whose tests these are)
+#   [GTEST_SOURCE dir]   GoogleTest's source for the row's own tests; a cross
+#                        row takes sizeconv_cross_gtest_source where none is given
+#   [NATIVE -D...])      what a native row takes of the build that makes it
+#                        (its compiler, flags and linker)
+# OUT_CONFIGURE: the arguments of cmake's configure step, the row's options
+# last. OUT_TEST: the arguments of ctest, after --test-dir DIR, that run the
+# row's own quick tests (empty when it builds none).
+set(sizeconv_cross_gtest_source /usr/src/googletest)  # Debian's (googletest)
+set(sizeconv_source_dir ${CMAKE_CURRENT_LIST_DIR})
+cmake_path(GET sizeconv_source_dir PARENT_PATH sizeconv_source_dir)
+function(sizeconv_row_arguments row out_configure out_test)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "NO_TESTS" "WERROR;BUILD_TYPE;GTEST_SOURCE" "NATIVE")
+  if(NOT row IN_LIST sizeconv_builds OR NOT build_${row}_KIND STREQUAL "build")
+    message(FATAL_ERROR "cmake/builds.cmake has no build named ${row}")
+  endif()
+  if(NOT DEFINED arg_WERROR)
+    set(arg_WERROR OFF)
+  endif()
+  set(own_tests ${build_${row}_OWN_TESTS})
+  if(arg_NO_TESTS)
+    set(own_tests FALSE)
+  endif()
+  # The program as released; a native build's own tests as the build that
+  # makes them is (a Debug build's tests are built for Debug).
+  set(build_type Release)
+  if(own_tests AND NOT build_${row}_TOOLCHAIN AND arg_BUILD_TYPE)
+    set(build_type ${arg_BUILD_TYPE})
+  endif()
+  set(configure -DCMAKE_BUILD_TYPE=${build_type} -DSIZECONV_WERROR=${arg_WERROR})
+  set(gtest_source ${arg_GTEST_SOURCE})
+  if(build_${row}_TOOLCHAIN)
+    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${sizeconv_source_dir}/cmake/toolchains/${build_${row}_TOOLCHAIN}.cmake)
+    if(NOT gtest_source)
+      set(gtest_source ${sizeconv_cross_gtest_source})
+    endif()
+  else()
+    list(APPEND configure ${arg_NATIVE})
+  endif()
+  set(test "")
+  if(own_tests)
+    list(APPEND configure -DBUILD_TESTING=ON -DSIZECONV_GTEST_SOURCE=${gtest_source})
+    if(NOT build_${row}_TOOLCHAIN)
+      list(APPEND configure -DSIZECONV_QUICK_TESTS_ONLY=ON)
+    endif()
+    set(test --output-on-failure --no-tests=error --parallel 2 -L quick)
+    if(build_${row}_RUNS)
+      list(JOIN build_${row}_RUNS "|" runs)
+      list(APPEND test -R "^(${runs})\\.")
+    endif()
+  else()
+    list(APPEND configure -DBUILD_TESTING=OFF)
+  endif()
+  list(APPEND configure ${build_${row}_OPTIONS})
+  set(${out_configure} ${configure} PARENT_SCOPE)
+  set(${out_test} ${test} PARENT_SCOPE)
+endfunction()
+
 # The .tar.gz's program carries its runtime; the .deb's and the .rpm's take
 # the distribution's, as every other build does.
 set(self_contained -DSIZECONV_STATIC_RUNTIME=ON)

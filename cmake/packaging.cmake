@@ -81,13 +81,19 @@ else()
   endif()
 endif()
 
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert data sizes between bits, bytes, kilobytes and megabytes")
-set(CPACK_PACKAGE_DESCRIPTION "sizeconv is a small interactive console program. It shows a menu of eight
-conversions between bits, bytes, kilobytes and megabytes (binary multiples:
-1 byte is 8 bits, 1 kilobyte is 1024 bytes, 1 megabyte is 1024 kilobytes),
-asks for a quantity, clears the console and writes one sentence that states
-the quantity and its converted value, until a number outside 1 to 8 ends it.
-It reads a stream of numbers, so it can be scripted as well as typed at.")
+# The summary is the project's description (Debian's synopsis starts small),
+# and the long description README.md's opening paragraph, the one that
+# begins with the program's name, without Markdown's backquotes.
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 0 1 first)
+string(SUBSTRING "${PROJECT_DESCRIPTION}" 1 -1 rest)
+string(TOLOWER "${first}" first)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${first}${rest}")
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+if(NOT readme MATCHES "\n\n(${PROJECT_NAME} [^\n]*(\n[^\n]+)*)")
+  message(FATAL_ERROR "README.md has no paragraph that begins with '${PROJECT_NAME} ', for the packages' description")
+endif()
+string(REPLACE "`" "" CPACK_PACKAGE_DESCRIPTION "${CMAKE_MATCH_1}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

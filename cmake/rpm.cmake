@@ -2,10 +2,7 @@
 # group, URL, a real licence tag, the changelog in the package's header, the
 # licence marked %license; its requirements are those rpm's own generator
 # finds in the program. Included by packaging.cmake.
-string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 first)
-string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 rest)
-string(TOUPPER "${first}" first)
-set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")  # Debian's synopsis starts small, Fedora's summary capitalised
+set(CPACK_RPM_PACKAGE_SUMMARY "${PROJECT_DESCRIPTION}")  # capitalised, as Fedora's summaries are
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP Applications/System)

@@ -22,21 +22,28 @@ deb_build=$3
 windows_build=${4-}
 source "$(dirname "$0")/package_checks.sh"
 
-cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
-cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
-tarball=$(echo "$work"/packages/sizeconv-*.tar.gz)
-deb=$(echo "$work"/packages/sizeconv_*.deb)
-mkdir "$work/tar" "$work/deb"
-tar xzf "$tarball" -C "$work/tar"
-dpkg-deb -x "$deb" "$work/deb"
-tar_program=$(echo "$work"/tar/*/bin/sizeconv)
-deb_program=$work/deb/usr/bin/sizeconv
-if [[ -n $windows_build ]]; then
+# Each check makes, and unpacks, only the packages it reads.
+make_tar() {
+    cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+    tarball=$(echo "$work"/packages/sizeconv-*.tar.gz)
+    mkdir "$work/tar"
+    tar xzf "$tarball" -C "$work/tar"
+    tar_program=$(echo "$work"/tar/*/bin/sizeconv)
+}
+make_deb() {
+    cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+    deb=$(echo "$work"/packages/sizeconv_*.deb)
+    mkdir "$work/deb"
+    dpkg-deb -x "$deb" "$work/deb"
+    deb_program=$work/deb/usr/bin/sizeconv
+}
+make_zip() {
+    [[ -n $windows_build ]] || return 0
     cpack --config "$windows_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
     zip=$(echo "$work"/packages/sizeconv-*.zip)
     mkdir "$work/zip"
     (cd "$work/zip" && cmake -E tar xf "$zip")
-fi
+}
 
 # Checks that the listing $2 of package $1 has an entry ending in each of the rest.
 expect_entries() {
@@ -107,10 +114,10 @@ check_hardening() {
 }
 
 case $mode in
-contents) check_contents ;;
-lintian) check_lintian ;;
-hardening) check_hardening ;;
-needs) check_needs ;;
+contents) make_tar; make_deb; make_zip; check_contents ;;
+lintian) make_deb; check_lintian ;;
+hardening) make_deb; make_zip; check_hardening ;;
+needs) make_deb; check_needs ;;
 *) echo "usage: $0 contents|lintian|hardening|needs TAR_BUILD DEB_BUILD [WINDOWS_BUILD]" >&2; exit 2 ;;
 esac
 finish "packages: $mode as expected"

@@ -41,7 +41,7 @@ LICENSE|MIT
 GROUP|Applications/System
 URL|https://.+
 SUMMARY|Convert data sizes .+
-DESCRIPTION|sizeconv is a small interactive console program\..+
+DESCRIPTION|sizeconv converts a quantity of data .+
 CHANGELOGNAME|.+<.+@.+> - $version-1
 FIELDS
     # The licence is marked as one, the README as documentation.

@@ -1,6 +1,6 @@
 # Cross-builds sizeconv for 64-bit Arm Linux with Debian's cross compiler
 # (g++-aarch64-linux-gnu):
-#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
+#   make row ROW=arm64             (its row in cmake/builds.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
