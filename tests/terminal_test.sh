@@ -48,23 +48,35 @@ menu='Hello World! I help with file size conversions.
 
 Press a number:'
 
-start_session "${run[@]}"
-wait_for_screen --end "$menu"
-tmux send-keys -t test 3 Enter
-wait_for_screen --end "$menu 3
+# A new session, whose menu is answered with the choice $1 and whose prompt,
+# for a number of $3, with $2.
+answer() {
+    start_session "${run[@]}"
+    wait_for_screen --end "$menu"
+    tmux send-keys -t test "$1" Enter
+    wait_for_screen --end "$menu $1
 
-Enter number of bytes to convert:"
-tmux send-keys -t test 5000 Enter
+Enter number of $3 to convert:"
+    tmux send-keys -t test "$2" Enter
+}
+
+# Fails unless the program ends with status $1.
+expect_status() {
+    local status
+    status=$(wait_for_end)
+    if [[ $status != "$1" ]]; then
+        echo "exit status $status, expected $1"
+        exit 1
+    fi
+}
+
+answer 3 5000 bytes
 wait_for_screen "5000 bytes is 4.88281 kilobytes.
 
 $menu"
 expect_earlier_lines_kept
 tmux send-keys -t test 9 Enter
-status=$(wait_for_end)
-if [[ $status != 0 ]]; then
-    echo "exit status $status after 9, expected 0"
-    exit 1
-fi
+expect_status 0
 
 if $trace; then
     printf '3\n5000\n9\n' | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null
@@ -83,35 +95,22 @@ if $trace; then
         fi
     done
 fi
-# ---- A refused quantity ------------------------------------------------------
 # A second session, on a new server: conversion 8 refuses 1e303 megabytes,
 # whose bytes would be out of range. The refusal clears nothing: the screen
 # keeps the menu, the prompt and the value typed, with the message below
-# them, and the run ends with status 1. (Not under strace: the trace above
-# is of the first session.)
+# them (wrapped at the terminal's 80 columns), and the run ends with status
+# 1. (Not under strace: the trace above is of the first session.)
 if ! $trace; then
     tmux kill-server 2>/dev/null || true
     rm -f "$work/status"
-    start_session "${run[@]}"
-    wait_for_screen --end "$menu"
-    tmux send-keys -t test 8 Enter
-    wait_for_screen --end "$menu 8
-
-Enter number of megabytes to convert:"
-    tmux send-keys -t test 1e303 Enter
-    status=$(wait_for_end)
+    answer 8 1e303 megabytes
+    expect_status 1
     refusal="sizeconv: '1e303' megabytes is out of range: its bytes would be farther from zero than 1.7976931348623157e+308, the largest number this program writes"
-    # The terminal wraps the message at its 80 columns.
     wait_for_screen --end "$menu 8
 
 Enter number of megabytes to convert: 1e303
 $(fold -w 80 <<<"$refusal")"
     expect_earlier_lines_kept
-    if [[ $status != 1 ]]; then
-        echo "exit status $status after a refused quantity, expected 1"
-        exit 1
-    fi
 fi
-# ---- end of the refused quantity --------------------------------------------
 
 echo "terminal session as expected"
