@@ -382,8 +382,11 @@ void write_figure(double figure) {
 }
 
 void clear_screen() {
-    output().flush();
-    clear_console();
+    static const bool console = output_is_console();  // standard output stays what it is for the run
+    if (console) {
+        output().flush();
+        clear_console();
+    }
 }
 
 void flush_output() {

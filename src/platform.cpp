@@ -99,11 +99,17 @@ void blank_console_window(void* console) {
     SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
 }
 
+bool output_is_console() {
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return console != INVALID_HANDLE_VALUE && console != nullptr && GetConsoleMode(console, &mode);
+}
+
 void clear_console() {
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    if (console == INVALID_HANDLE_VALUE || console == nullptr || !GetConsoleMode(console, &mode)) {
-        return;  // not a console
+    if (!GetConsoleMode(console, &mode)) {
+        return;
     }
     // A console that takes control sequences gets the terminal's; the mode
     // is put back once they are through, as the rest is plain text.
@@ -127,11 +133,12 @@ std::string error_text(int error) {
 
 #else
 
+bool output_is_console() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 void clear_console() {
-    static const bool terminal = isatty(STDOUT_FILENO) == 1;  // standard output stays what it is for the run
-    if (terminal) {
-        write_standard_output(clear_sequence, sizeof clear_sequence - 1);
-    }
+    write_standard_output(clear_sequence, sizeof clear_sequence - 1);
 }
 
 std::string error_text(int error) {

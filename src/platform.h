@@ -36,10 +36,12 @@ constexpr std::size_t number_size = 32;
 // is %g, six digits), at most 17 digits. Returns the end of the text written.
 char* format_number(double number, int digits, char (&text)[number_size]);
 
-// Clears the screen of a terminal or console on standard output, keeping
-// its scroll-back, and puts the cursor at its top left; anything else gets
-// nothing. Output written before must already be flushed. A clear that
-// fails is ignored.
+// Whether standard output is a terminal or a console.
+bool output_is_console();
+
+// Clears the screen of the terminal or console on standard output, keeping
+// its scroll-back, and puts the cursor at its top left. Output written
+// before must already be flushed. A clear that fails is ignored.
 void clear_console();
 
 #ifdef _WIN32
