@@ -40,9 +40,11 @@ install: configure
 	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	cmake --install $(BUILD)
 
-# Every package of cmake/builds.cmake that this machine's tools can make.
+# Every package of cmake/builds.cmake that this machine's tools can make;
+# CONTACT='Name <address>' and HOMEPAGE=url name the packager's.
 packages:
-	cmake -DOUTPUT=$(PACKAGES) -DJOBS=$(JOBS) -P cmake/packages.cmake
+	cmake -DOUTPUT=$(PACKAGES) -DJOBS=$(JOBS) $(if $(CONTACT),-DCONTACT="$(CONTACT)") \
+		$(if $(HOMEPAGE),-DHOMEPAGE="$(HOMEPAGE)") -P cmake/packages.cmake
 	@ls -l $(PACKAGES)
 
 # One row of cmake/builds.cmake, configured as the tests configure it, in

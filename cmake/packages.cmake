@@ -4,7 +4,11 @@
 # that row's alone. With LIST, only names the packages the list makes, one a
 # line.
 #
-# usage: cmake [-DOUTPUT=packages] [-DJOBS=2] [-DONLY=row] [-DLIST=ON] -P cmake/packages.cmake
+# CONTACT and HOMEPAGE, where given, are the packager's (SIZECONV_CONTACT and
+# SIZECONV_HOMEPAGE in cmake/packaging.cmake).
+#
+# usage: cmake [-DOUTPUT=packages] [-DJOBS=2] [-DONLY=row] [-DLIST=ON]
+#              [-DCONTACT="Name <address>"] [-DHOMEPAGE=url] -P cmake/packages.cmake
 cmake_minimum_required(VERSION 3.21)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/builds.cmake)
@@ -94,6 +98,11 @@ foreach(build IN LISTS sizeconv_builds)
     set(folder ${builds}/${build})
     file(REMOVE_RECURSE ${folder})  # made afresh, as a release is
     sizeconv_row_arguments(${build} arguments unused NO_TESTS)
+    foreach(packager IN ITEMS CONTACT HOMEPAGE)
+      if(DEFINED ${packager})
+        list(APPEND arguments "-DSIZECONV_${packager}=${${packager}}")
+      endif()
+    endforeach()
     quietly(${CMAKE_COMMAND} -S ${source} -B ${folder} ${arguments})
     quietly(${CMAKE_COMMAND} --build ${folder} -j ${JOBS})
     quietly(cpack --config ${folder}/CPackConfig.cmake -B ${output})

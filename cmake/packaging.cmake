@@ -5,10 +5,17 @@
 # made from the same commit.
 include(GNUInstallDirs)
 
-# Who makes the packages, in every package and changelog.
+# Who makes the packages, in every package and changelog. The contact (a
+# .deb's Maintainer, the changelogs' signatures) and the homepage are the
+# packager's to set: make packages CONTACT='Name <address>' HOMEPAGE=url.
+# The defaults only fill the fields that a package must have; they are on a
+# reserved domain, which no mail reaches, so no document names them.
 set(CPACK_PACKAGE_VENDOR "The sizeconv authors")
-set(CPACK_PACKAGE_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://c-seed-02516656.example/sizeconv")
+set(SIZECONV_CONTACT "sizeconv maintainers <maintainers@users.noreply.c-seed-02516656.example>" CACHE STRING
+  "Who makes the packages, as 'Name <address>'")
+set(SIZECONV_HOMEPAGE "https://c-seed-02516656.example/sizeconv" CACHE STRING "The packages' homepage")
+set(CPACK_PACKAGE_CONTACT "${SIZECONV_CONTACT}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${SIZECONV_HOMEPAGE}")
 include(cmake/changelog.cmake)
 
 # What a build with the shared runtime installs and cpack makes on Linux: the

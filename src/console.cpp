@@ -211,7 +211,8 @@ private:
 };
 
 // The value of a complete number's text, if it is a number of the type. A
-// whole number must be in the type's range. A real number is rounded
+// whole number beyond the type's range is its nearest, still outside the
+// menu's numbers, as the number typed is. A real number is rounded
 // correctly to the nearest double, infinity beyond the largest and 0 below
 // the smallest, which read_quantity refuses: strtod reads it, in the "C"
 // locale, since the program never sets another, and its text holds no "inf",
@@ -223,10 +224,11 @@ std::optional<Number> value_of(number_text& text) {
         if (*first == '+') {
             ++first;  // from_chars takes a minus sign only
         }
+        // A complete whole number's text is a sign and digits, which
+        // from_chars takes whole; only its size can be too much for it.
         Number value = 0;
-        const auto [end, problem] = std::from_chars(first, text.end(), value);
-        if (problem != std::errc() || end != text.end()) {
-            return std::nullopt;
+        if (std::from_chars(first, text.end(), value).ec == std::errc::result_out_of_range) {
+            value = *text.begin() == '-' ? std::numeric_limits<Number>::min() : std::numeric_limits<Number>::max();
         }
         return value;
     } else {
@@ -382,8 +384,8 @@ void write_figure(double figure) {
 }
 
 void clear_screen() {
-    static const bool console = output_is_console();  // standard output stays what it is for the run
-    if (console) {
+    static const bool clears = output_can_be_cleared();  // standard output stays what it is for the run
+    if (clears) {
         output().flush();
         clear_console();
     }

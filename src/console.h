@@ -23,7 +23,8 @@ void write_figure(double figure);
 
 // Clears the screen where standard output is a terminal or a console, and
 // puts the cursor at its top left; the scroll-back stays. Output to a file or
-// a pipe gets nothing. A clear that fails is ignored.
+// a pipe gets nothing, and so does a terminal that cannot clear (TERM unset,
+// empty or "dumb"). A clear that fails is ignored.
 void clear_screen();
 
 // Reads the next number: white space before it is skipped, and reading stops
@@ -39,7 +40,8 @@ void clear_screen();
 // has ended, the prompt's line is ended before the message. The manual page
 // has the grammar in full, and a table of examples that the tests run.
 
-// A menu number: a sign and digits. At the end of input it returns `at_end`.
+// A menu number: a sign and digits, of any size; one beyond an int's range
+// is returned as the int nearest it. At the end of input it returns `at_end`.
 int read_choice(int at_end);
 
 // A quantity as read: its value, and what was typed for it, in `unit` (such

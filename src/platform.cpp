@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -99,7 +100,7 @@ void blank_console_window(void* console) {
     SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
 }
 
-bool output_is_console() {
+bool output_can_be_cleared() {
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     return console != INVALID_HANDLE_VALUE && console != nullptr && GetConsoleMode(console, &mode);
@@ -133,8 +134,13 @@ std::string error_text(int error) {
 
 #else
 
-bool output_is_console() {
-    return isatty(STDOUT_FILENO) == 1;
+// A terminal whose TERM is unset, empty or "dumb" (Emacs's shell, some
+// editors' panes, a capture of a session) says that it cannot clear: it
+// would show the clear's bytes as text.
+bool output_can_be_cleared() {
+    const char* terminal = std::getenv("TERM");
+    const bool can_clear = terminal != nullptr && *terminal != '\0' && std::strcmp(terminal, "dumb") != 0;
+    return can_clear && isatty(STDOUT_FILENO) == 1;
 }
 
 void clear_console() {

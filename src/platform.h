@@ -36,8 +36,9 @@ constexpr std::size_t number_size = 32;
 // is %g, six digits), at most 17 digits. Returns the end of the text written.
 char* format_number(double number, int digits, char (&text)[number_size]);
 
-// Whether standard output is a terminal or a console.
-bool output_is_console();
+// Whether standard output is a terminal that can be cleared (by its TERM)
+// or a Windows console.
+bool output_can_be_cleared();
 
 // Clears the screen of the terminal or console on standard output, keeping
 // its scroll-back, and puts the cursor at its top left. Output written

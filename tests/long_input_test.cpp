@@ -135,6 +135,10 @@ TEST(LongNumber, LimitIsExact) {
     const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {"9\n"}}, bounded);
     EXPECT_EQ(menu_at_limit.out, menu + "\n");
     EXPECT_EQ(menu_at_limit.status, 0);
+    const program_run largest_menu_number = run_program({{"9"}, {"0", number_limit - 1}, {"\n"}}, bounded);
+    EXPECT_EQ(largest_menu_number.out, menu + "\n");
+    EXPECT_EQ(largest_menu_number.err, "");
+    EXPECT_EQ(largest_menu_number.status, 0);
     const program_run menu_past_limit = run_program({{"0", number_limit}, {"9\n"}}, bounded);
     EXPECT_EQ(menu_past_limit.err, too_long("a menu number", cut(zeros(20), zeros(20))));
     EXPECT_EQ(menu_past_limit.status, 1);

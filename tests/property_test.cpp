@@ -301,7 +301,22 @@ public:
         return one_of(std::vector<std::string>{plain, plain, "+" + plain, "0" + plain});
     }
 
-    std::string exit_token() { return one_of(std::vector<std::string>{"9", "9", "0", "-3", "10", "2147483647", "-2147483648"}); }
+    // A menu number outside 1 to 8, of any size up to hundreds of digits:
+    // the menu's own, an int's limits and just past them, or any number
+    // with a sign and leading zeros that is negative, 0, 9 or above.
+    std::string exit_token() {
+        if (chance(0.5)) {
+            return one_of(std::vector<std::string>{"9", "9", "0", "-3", "10", "2147483647", "-2147483648", "2147483648",
+                                                   "-2147483649"});
+        }
+        const std::string sign = one_of(std::vector<std::string>{"", "+", "-"});
+        const std::string leading = zeros(0, 3);
+        if (sign == "-") {
+            return sign + leading + digits(1, 400);
+        }
+        const std::string first = std::string(1, static_cast<char>('1' + number(0, 8)));
+        return sign + leading + one_of(std::vector<std::string>{"0", "9", first + digits(1, 400)});
+    }
 
     // A quantity in any form the number reading takes, of any size: its
     // leading digit anywhere from below the smallest double (about 5e-324)
@@ -613,7 +628,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
             }
             case 3: {  // a word that is no menu number
                 const std::string word = make.one_of(std::vector<std::string>{
-                    "abc", "q", ",000", ".", "inf", "nan", "e5", "--1", "-", "+", "99999999999", "-99999999999", "9x", "3,"});
+                    "abc", "q", ",000", ".", "inf", "nan", "e5", "--1", "-", "+", "99999999999x", "-99999999999,", "9x", "3,"});
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += word + rest;
                 output.push_back(text_piece(menu + line_end_unless_entered(rest)));

@@ -247,11 +247,12 @@ std::string written(const exact_decimal& number) {
 
 std::string written(const std::string& number) { return written(parse_decimal(number)); }
 
-// The menu number that `text` is, if it is one from 1 to 8, which asks for a
-// quantity; or 0, for one that ends the run.
+// The menu number that `text` (a sign and digits) is, if it is one from 1 to
+// 8, which asks for a quantity; or 0, for one of any size that ends the run.
 int conversion_chosen(const std::string& text) {
-    const long long number = std::stoll(text);
-    return number >= 1 && number <= 8 ? static_cast<int>(number) : 0;
+    const std::size_t first = text.find_first_not_of("+0");  // past a plus sign and leading zeros
+    const bool one_digit = first != std::string::npos && first + 1 == text.size();
+    return one_digit && text[first] >= '1' && text[first] <= '8' ? text[first] - '0' : 0;
 }
 
 // Each row typed where the row says (a quantity is asked for by conversion 4,
