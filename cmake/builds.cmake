@@ -176,7 +176,7 @@ sizeconv_build(macos-x86_64 TOOLCHAIN zig-x86_64-macos OPTIONS -DSIZECONV_WERROR
 # runner with its POSIX fallbacks (fork with setrlimit, pipe and FD_CLOEXEC),
 # which no system here needs otherwise.
 sizeconv_build(no-to-chars OPTIONS -DSIZECONV_NO_TO_CHARS=ON)
-sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS RUNS transcript long_input
+sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS RUNS transcript long_input preload
   GROUP fallbacks UNLESS WIN32)
 
 # The source, for distributions that build from an archive.
