@@ -87,11 +87,11 @@ const char* const full_device = "/dev/full";
 using memory_limit = decltype(RLIMIT_AS);
 
 // How each run's memory is bounded to a number of bytes here: by the first of
-// these limits that the system takes and then holds a mapping to, or by none.
-// macOS refuses an address-space limit below what a process maps already
-// (its shared libraries alone are gigabytes), and takes a data limit but
-// applies it to no mapping; Linux applies its data limit to every private
-// mapping.
+// these limits that the system both takes and enforces, refusing a mapping
+// past it, or by none. macOS refuses an address-space limit below what a
+// process maps already (its shared libraries alone are gigabytes), and takes
+// a data limit but applies it to no mapping; Linux applies its data limit to
+// every private mapping.
 struct memory_bound {
     std::optional<memory_limit> limit;  // set on each run
     std::string note;                   // why it is not the address-space limit, where it is not
@@ -106,15 +106,16 @@ const named_limit memory_limits[] = {
     {RLIMIT_DATA, "the data limit (RLIMIT_DATA)"},
 };
 
-// What a child of this process tells of a limit it tried: that a mapping
-// past it was refused, that one went through, or (any other status) the
-// errno with which the limit itself was refused.
+// What a child of this process tells of a limit it tried, by its status:
+// that a mapping past it was refused, that one went through, or (any other
+// status) the errno with which the limit itself was refused (every system's
+// are below 255).
 constexpr int limit_holds = 0;
 constexpr int mapping_granted = 255;
 
-// Tries `limit` at `bytes` in a child, which sets it on itself and maps
-// twice as much, untouched; the runner sets it with prlimit where it has
-// that call, and prlimit takes what setrlimit takes. Returns what fails, or
+// Tries the limit `tried` at `bytes` in a child, which sets it on itself and
+// then maps twice as much, untouched. (The runner sets it with prlimit where
+// it has that call, which takes what setrlimit takes.) Returns what fails, or
 // nothing where the limit holds.
 std::optional<std::string> try_limit(const named_limit& tried, std::uint64_t bytes) {
     const pid_t pid = fork();
@@ -133,7 +134,10 @@ std::optional<std::string> try_limit(const named_limit& tried, std::uint64_t byt
     while (waitpid(pid, &status, 0) != pid) {
         check(errno == EINTR, "waitpid");
     }
-    check(WIFEXITED(status), "trying a memory limit");
+    if (!WIFEXITED(status)) {
+        throw std::runtime_error("trying a memory limit: the child ended by signal " +
+                                 std::to_string(WTERMSIG(status)));
+    }
     switch (WEXITSTATUS(status)) {
         case limit_holds: return std::nullopt;
         case mapping_granted: return std::string(tried.name) + " is taken, but a mapping past it goes through";
@@ -318,6 +322,10 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     }
     // Writing to a program that has already ended must fail, not end this test.
     std::signal(SIGPIPE, SIG_IGN);
+    static const memory_bound unbounded;
+    const memory_bound& bound =
+        options.address_space_limit > 0 ? memory_bound_for(options.address_space_limit) : unbounded;
+    run.limit_note = bound.note;
 
     pipe_ends in = make_pipe();
     pipe_ends out = make_pipe();
@@ -345,9 +353,6 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     if (options.to == output_to::short_file) {
         file.emplace();
     }
-    static const memory_bound unbounded;
-    const memory_bound& bound = options.address_space_limit > 0 ? memory_bound_for(options.address_space_limit) : unbounded;
-    run.limit_note = bound.note;
 #ifdef SIZECONV_HAS_PRLIMIT
     const bool limits_before_exec = file.has_value();
 #else
