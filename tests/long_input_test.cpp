@@ -48,16 +48,16 @@ const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, 
 
 const std::string asking_bytes = menu + "\nEnter number of bytes to convert: ";
 
-// A short run, to measure the others against.
-long short_run_peak_kib_once() {
+// The peak resident memory of a short run, to measure the others against.
+long measure_short_run() {
     const program_run run = run_program("3 5000 9\n", bounded);
     EXPECT_EQ(run.status, 0) << run.err;
     return run.peak_kib;
 }
 
-// Its peak resident memory; 0 where the system measures none for a run so short.
+// That peak, measured once; 0 where the system measures none for a run so short.
 long short_run_peak_kib() {
-    static const long peak = short_run_peak_kib_once();
+    static const long peak = measure_short_run();
     return peak;
 }
 
@@ -96,7 +96,7 @@ TEST(Memory, IsMeasured) {
     if (short_run_peak_kib() == 0) {
         GTEST_SKIP() << no_peak;
     }
-    EXPECT_LE(std::labs(short_run_peak_kib_once() - short_run_peak_kib()), peak_margin_kib);
+    EXPECT_LE(std::labs(measure_short_run() - short_run_peak_kib()), peak_margin_kib);
 }
 
 // A quote of a word longer than 40 characters: its first 20 and its last 20.
