@@ -174,9 +174,10 @@ sizeconv_build(macos-x86_64 TOOLCHAIN zig-x86_64-macos OPTIONS -DSIZECONV_WERROR
 
 # The program as built where the library lacks std::to_chars, and the test
 # runner with its POSIX fallbacks (fork with setrlimit, pipe and FD_CLOEXEC),
-# which no system here needs otherwise.
+# which no system here needs otherwise: the table, and the long-input tests
+# alone and with other systems' answers preloaded (preload.*).
 sizeconv_build(no-to-chars OPTIONS -DSIZECONV_NO_TO_CHARS=ON)
-sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS RUNS transcript long_input
+sizeconv_build(runner-fallbacks OPTIONS -DSIZECONV_RUNNER_FALLBACKS=ON OWN_TESTS RUNS transcript long_input preload
   GROUP fallbacks UNLESS WIN32)
 
 # The source, for distributions that build from an archive.

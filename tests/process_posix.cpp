@@ -3,6 +3,9 @@
 // address-space limit is set on the started program with prlimit where the
 // system has it (Linux); elsewhere such a run starts with fork, and the child
 // sets the limit on itself before exec, as it sets a file-size limit always.
+// Where the system refuses that limit, or lets a mapping past it through,
+// another limit it enforces takes its place, or none: found by trying
+// (memory_bound_for).
 
 #include "process.h"
 
@@ -12,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +23,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,11 +82,100 @@ bool drain(int& fd, std::string& text) {
 // The device that fails every write.
 const char* const full_device = "/dev/full";
 
-// Starts the program with posix_spawn, and limits its address space from
-// here once it has started: it reads nothing until the input goes out, so the
-// limit holds for all it does with the input.
+// A limit on a process's memory, as the system's calls take it (an enum of
+// its own in glibc, an int elsewhere).
+using memory_limit = decltype(RLIMIT_AS);
+
+// How each run's memory is bounded to a number of bytes here: by the first of
+// these limits that the system both takes and enforces, refusing a mapping
+// past it, or by none. macOS refuses an address-space limit below what a
+// process maps already (its shared libraries alone are gigabytes), and takes
+// a data limit but applies it to no mapping; Linux applies its data limit to
+// every private mapping.
+struct memory_bound {
+    std::optional<memory_limit> limit;  // set on each run
+    std::string note;                   // why it is not the address-space limit, where it is not
+};
+
+struct named_limit {
+    memory_limit limit;
+    const char* name;
+};
+const named_limit memory_limits[] = {
+    {RLIMIT_AS, "the address-space limit (RLIMIT_AS)"},
+    {RLIMIT_DATA, "the data limit (RLIMIT_DATA)"},
+};
+
+// What a child of this process tells of a limit it tried, by its status:
+// that a mapping past it was refused, that one went through, or (any other
+// status) the errno with which the limit itself was refused (every system's
+// are below 255).
+constexpr int limit_holds = 0;
+constexpr int mapping_granted = 255;
+
+// Tries the limit `tried` at `bytes` in a child, which sets it on itself and
+// then maps twice as much, untouched. (The runner sets it with prlimit where
+// it has that call, which takes what setrlimit takes.) Returns what fails, or
+// nothing where the limit holds.
+std::optional<std::string> try_limit(const named_limit& tried, std::uint64_t bytes) {
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        const auto limit_bytes = static_cast<rlim_t>(bytes);
+        const rlimit limit{limit_bytes, limit_bytes};
+        if (setrlimit(tried.limit, &limit) != 0) {
+            _exit(errno);
+        }
+        const void* mapped =
+            mmap(nullptr, static_cast<std::size_t>(2 * bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANON, -1, 0);
+        _exit(mapped == MAP_FAILED ? limit_holds : mapping_granted);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) != pid) {
+        check(errno == EINTR, "waitpid");
+    }
+    if (!WIFEXITED(status)) {
+        throw std::runtime_error("trying a memory limit: the child ended by signal " +
+                                 std::to_string(WTERMSIG(status)));
+    }
+    switch (WEXITSTATUS(status)) {
+        case limit_holds: return std::nullopt;
+        case mapping_granted: return std::string(tried.name) + " is taken, but a mapping past it goes through";
+        default: return std::string(tried.name) + " is refused (" + std::strerror(WEXITSTATUS(status)) + ")";
+    }
+}
+
+// The bound for `bytes`, tried once for each number of bytes.
+const memory_bound& memory_bound_for(std::uint64_t bytes) {
+    static std::map<std::uint64_t, memory_bound> found;
+    const auto known = found.find(bytes);
+    if (known != found.end()) {
+        return known->second;
+    }
+    memory_bound bound;
+    std::string failed;
+    for (const named_limit& tried : memory_limits) {
+        const std::optional<std::string> failure = try_limit(tried, bytes);
+        if (!failure) {
+            bound.limit = tried.limit;
+            if (!failed.empty()) {
+                bound.note = failed + ": " + tried.name + " bounds each run instead";
+            }
+            break;
+        }
+        failed += (failed.empty() ? "" : "; ") + *failure;
+    }
+    if (!bound.limit) {
+        bound.note = "no limit bounds a run's memory here: " + failed;
+    }
+    return found.emplace(bytes, bound).first->second;
+}
+
+// Starts the program with posix_spawn, and limits its memory from here once
+// it has started: it reads nothing until the input goes out, so the limit
+// holds for all it does with the input.
 pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
-            const pipe_ends& err) {
+            const pipe_ends& err, const memory_bound& bound) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     switch (options.from) {
@@ -119,10 +213,12 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
         check(false, argv[0]);
     }
 #ifdef SIZECONV_HAS_PRLIMIT
-    if (options.address_space_limit > 0) {
+    if (bound.limit) {
         const rlimit limit{options.address_space_limit, options.address_space_limit};
-        check(prlimit(pid, RLIMIT_AS, &limit, nullptr) == 0, "prlimit");
+        check(prlimit(pid, *bound.limit, &limit, nullptr) == 0, "prlimit");
     }
+#else
+    (void)bound;
 #endif
     return pid;
 }
@@ -142,7 +238,7 @@ constexpr off_t short_file_start = off_t(1) << 30;
 // since SIGXFSZ is ignored. Never returns; a program that cannot be started
 // ends with 127 and says why on the standard error collected.
 [[noreturn]] void become(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
-                         const pipe_ends& err, int file) {
+                         const pipe_ends& err, int file, const memory_bound& bound) {
     const auto open_as = [](const char* path, int flags, int fd) {
         const int opened = open(path, flags);
         return opened >= 0 && dup2(opened, fd) >= 0 && close(opened) == 0;
@@ -171,10 +267,10 @@ constexpr off_t short_file_start = off_t(1) << 30;
     if (options.to != output_to::closed_pipe) {
         std::signal(SIGPIPE, SIG_DFL);
     }
-    if (options.address_space_limit > 0) {
+    if (bound.limit) {
         const auto bytes = static_cast<rlim_t>(options.address_space_limit);
         const rlimit limit{bytes, bytes};
-        ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
+        ok = ok && setrlimit(*bound.limit, &limit) == 0;
     }
     if (ok) {
         execvp(argv[0], argv);
@@ -226,6 +322,10 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     }
     // Writing to a program that has already ended must fail, not end this test.
     std::signal(SIGPIPE, SIG_IGN);
+    static const memory_bound unbounded;
+    const memory_bound& bound =
+        options.address_space_limit > 0 ? memory_bound_for(options.address_space_limit) : unbounded;
+    run.limit_note = bound.note;
 
     pipe_ends in = make_pipe();
     pipe_ends out = make_pipe();
@@ -256,17 +356,17 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
 #ifdef SIZECONV_HAS_PRLIMIT
     const bool limits_before_exec = file.has_value();
 #else
-    const bool limits_before_exec = file.has_value() || options.address_space_limit > 0;
+    const bool limits_before_exec = file.has_value() || bound.limit.has_value();
 #endif
     pid_t pid = -1;
     if (limits_before_exec) {
         pid = fork();
         check(pid >= 0, "fork");
         if (pid == 0) {
-            become(argv.data(), options, in, out, err, file ? file->fd() : -1);
+            become(argv.data(), options, in, out, err, file ? file->fd() : -1, bound);
         }
     } else {
-        pid = spawn(argv.data(), options, in, out, err);
+        pid = spawn(argv.data(), options, in, out, err, bound);
     }
     close_fd(in.read);
     close_fd(out.write);

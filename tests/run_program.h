@@ -47,7 +47,10 @@ struct program_run {
     std::string err;
     int status = -1;  // exit status, or 128 + the signal that ended it
     bool timed_out = false;
-    long peak_kib = 0;  // the most resident memory the process had, where the system says
+    long peak_kib = 0;  // the most resident memory the process had, where the system says; 0 where it does not
+    // Where the address-space limit asked for cannot be set here: which limit
+    // bounded the run instead, or that none did, and why. Empty where it was set.
+    std::string limit_note;
     std::string not_run;  // why the run could not be made on this system (a device it lacks), if it could not
 };
 
