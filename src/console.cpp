@@ -86,9 +86,13 @@ bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
-// Whether `c` can begin a number: a menu number (whole) or a quantity.
-bool can_begin(int c, bool whole) {
-    return is_digit(c) || c == '+' || c == '-' || (!whole && c == '.');
+// The two kinds of number the program reads: a menu number is whole, a
+// quantity may have a fraction and an exponent.
+enum class number_kind { menu_number, quantity };
+
+// Whether `c` can begin a number of the kind `kind`.
+bool can_begin(number_kind kind, int c) {
+    return is_digit(c) || c == '+' || c == '-' || (kind == number_kind::quantity && c == '.');
 }
 
 // Standard input through a buffer of the program's own, read straight from
@@ -153,7 +157,7 @@ standard_input& input() {
 // follows does not make a number of it ("1e", "."), which then fails.
 class number_text {
 public:
-    explicit number_text(bool whole) : whole_(whole) {}
+    explicit number_text(number_kind kind) : kind_(kind) {}
 
     [[nodiscard]] bool continues_with(int c) const {
         if (is_digit(c)) {
@@ -162,7 +166,7 @@ public:
         if (c == '+' || c == '-') {
             return length_ == 0 || last() == 'e' || last() == 'E';
         }
-        if (whole_) {
+        if (kind_ == number_kind::menu_number) {
             return false;
         }
         if (c == '.') {
@@ -200,7 +204,7 @@ public:
 private:
     [[nodiscard]] char last() const { return length_ == 0 ? '\0' : text_[length_ - 1]; }
 
-    bool whole_;
+    number_kind kind_;
     bool mantissa_digits_ = false;
     bool point_ = false;
     bool exponent_ = false;
@@ -280,7 +284,7 @@ std::string word_at(const number_text& text) {
 // message starts a line of its own and the output ends with a line end.
 [[noreturn]] void refuse(const std::string& message) {
     if (!input().line_end_arrived()) {
-        line_end();
+        end_line_and_flush();
     }
     fail(message);
 }
@@ -321,9 +325,9 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
     // A number that runs on into a character that no number can start is a
     // word the user did not mean as this number ("1,000", "12abc"): it is
     // refused whole, rather than read in part. A menu number is followed by a
-    // quantity, and a quantity by a menu number, which is whole.
-    const bool next_whole = !std::is_integral_v<Number>;
-    const bool ends_cleanly = c == end_of_input || is_space(c) || can_begin(c, next_whole);
+    // quantity, and a quantity by a menu number.
+    const number_kind read_next = std::is_integral_v<Number> ? number_kind::quantity : number_kind::menu_number;
+    const bool ends_cleanly = c == end_of_input || is_space(c) || can_begin(read_next, c);
     if (text.complete() && ends_cleanly) {
         if (const std::optional<Number> number = value_of<Number>(text)) {
             return *number;
@@ -342,11 +346,12 @@ constexpr double largest_figure = std::numeric_limits<double>::max();
 constexpr double smallest_figure = std::numeric_limits<double>::min();
 
 // Ends the run when `value`, the quantity `of` itself (`unit` null) or its
-// figure in `unit`, cannot be written truly; `nonzero` says that a value of 0
-// stands for a number that is not zero.
-void check_range(const quantity& of, double value, const char* unit, bool nonzero) {
+// figure in `unit`, cannot be written truly; `typed_nonzero` says that the
+// quantity typed is not zero, so that a value of 0 stands for a number that
+// is not zero.
+void check_range(const quantity& of, double value, const char* unit, bool typed_nonzero) {
     const bool too_large = std::isinf(value);
-    const bool too_small = std::fabs(value) < smallest_figure && (value != 0 || nonzero);
+    const bool too_small = std::fabs(value) < smallest_figure && (value != 0 || typed_nonzero);
     if (!too_large && !too_small) {
         return;
     }
@@ -362,14 +367,14 @@ void check_range(const quantity& of, double value, const char* unit, bool nonzer
 
 }  // namespace
 
-void line_end() {
+void end_line_and_flush() {
     output().write("\n", 1);
     output().flush();
 }
 
 void write_line(const char* text) {
     write_text(text);
-    line_end();
+    end_line_and_flush();
 }
 
 void write_text(const char* text) {
@@ -403,19 +408,19 @@ void fail(const std::string& message) {
 }
 
 int read_choice(int at_end) {
-    number_text text(true);
+    number_text text(number_kind::menu_number);
     return read_number<int>(text, [] { return std::string("a menu number"); }, at_end);
 }
 
 quantity read_quantity(const char* unit) {
-    number_text text(false);
+    number_text text(number_kind::quantity);
     const double value = read_number<double>(text, [unit] { return std::string("a number of ") + unit; }, std::nullopt);
     quantity read{value, std::string(text.begin(), text.end()), unit};
     check_range(read, value, nullptr, text.nonzero());
     return read;
 }
 
-double figure(const quantity& of, double value, const char* unit) {
+double checked_figure(const quantity& of, double value, const char* unit) {
     check_range(of, value, unit, of.value != 0);
     return value;
 }
