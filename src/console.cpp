@@ -33,38 +33,25 @@ constexpr int figure_digits = 6;
 
 // Standard output through a buffer of the program's own, written straight to
 // the descriptor, so that a failed write gives the system's reason whatever
-// standard library the program is built with. After a failed write nothing
-// more is written; the error is kept for the message.
+// standard library the program is built with. Every line is flushed as it
+// ends, so the buffer holds a line and a prompt at most, and keeps its room
+// from one line to the next. After a failed write nothing more is written;
+// the error is kept for the message.
 class standard_output {
 public:
-    void write(const char* bytes, std::size_t count) {
-        if (count > sizeof buffer_ - used_) {
-            flush();
-        }
-        if (count > sizeof buffer_) {
-            write_through(bytes, count);
-            return;
-        }
-        std::memcpy(buffer_ + used_, bytes, count);
-        used_ += count;
-    }
+    void write(const char* bytes, std::size_t count) { pending_.append(bytes, count); }
 
     void flush() {
-        write_through(buffer_, used_);
-        used_ = 0;
+        if (error_ == 0 && !pending_.empty()) {
+            error_ = write_standard_output(pending_.data(), pending_.size());
+        }
+        pending_.clear();
     }
 
     [[nodiscard]] int error() const { return error_; }
 
 private:
-    void write_through(const char* bytes, std::size_t count) {
-        if (error_ == 0 && count > 0) {
-            error_ = write_standard_output(bytes, count);
-        }
-    }
-
-    char buffer_[4096];
-    std::size_t used_ = 0;
+    std::string pending_;
     int error_ = 0;
 };
 
@@ -163,8 +150,8 @@ public:
         if (is_digit(c)) {
             return true;
         }
-        if (c == '+' || c == '-') {
-            return length_ == 0 || last() == 'e' || last() == 'E';
+        if (c == '+' || c == '-') {  // at the start, or after the exponent's marker
+            return length_ == 0 || text_[length_ - 1] == 'e' || text_[length_ - 1] == 'E';
         }
         if (kind_ == number_kind::menu_number) {
             return false;
@@ -202,8 +189,6 @@ public:
     }
 
 private:
-    [[nodiscard]] char last() const { return length_ == 0 ? '\0' : text_[length_ - 1]; }
-
     number_kind kind_;
     bool mantissa_digits_ = false;
     bool point_ = false;
@@ -234,12 +219,8 @@ std::optional<Number> value_of(number_text& text) {
         }
         return value;
     } else {
-        char* end = nullptr;
-        const Number value = std::strtod(text.c_str(), &end);
-        if (end != text.end()) {
-            return std::nullopt;
-        }
-        return value;
+        // The grammar's text is a part of strtod's, so it is read whole.
+        return std::strtod(text.c_str(), nullptr);
     }
 }
 
