@@ -1,5 +1,6 @@
-# Every document that names the release names this one: the manual page's
-# header, and the package names in the README and the release checks.
+# Every document that names the release names this one: the package names
+# in the README and the release checks. (The manual page's header is
+# configured from the project's version.)
 #
 # usage: cmake -DVERSION=X.Y.Z -DSOURCE=DIR -P version_test.cmake
 
@@ -28,7 +29,6 @@ function(check file pattern what)
 endfunction()
 
 set(package_name "sizeconv[-_]([0-9]+\\.[0-9]+\\.[0-9]+)[-_.]")
-check(doc/sizeconv.1 "^\\.TH .*\"sizeconv ([0-9]+\\.[0-9]+\\.[0-9]+)\"" "the header")
 check(README.md "${package_name}" "the package names")
 check(doc/release-checks.md "${package_name}" "the package names")
 if(failed)
