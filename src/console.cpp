@@ -34,24 +34,31 @@ constexpr int figure_digits = 6;
 // Standard output through a buffer of the program's own, written straight to
 // the descriptor, so that a failed write gives the system's reason whatever
 // standard library the program is built with. Every line is flushed as it
-// ends, so the buffer holds a line and a prompt at most, and keeps its room
-// from one line to the next. After a failed write nothing more is written;
-// the error is kept for the message.
+// ends, so the buffer holds a line and a prompt at most; it grows to the
+// most it has had to hold, and keeps that room. After a failed write nothing
+// more is written; the error is kept for the message.
 class standard_output {
 public:
-    void write(const char* bytes, std::size_t count) { pending_.append(bytes, count); }
+    void write(const char* bytes, std::size_t count) {
+        if (count > buffer_.size() - used_) {
+            buffer_.resize(used_ + count);
+        }
+        std::memcpy(&buffer_[used_], bytes, count);
+        used_ += count;
+    }
 
     void flush() {
-        if (error_ == 0 && !pending_.empty()) {
-            error_ = write_standard_output(pending_.data(), pending_.size());
+        if (error_ == 0 && used_ > 0) {
+            error_ = write_standard_output(buffer_.data(), used_);
         }
-        pending_.clear();
+        used_ = 0;
     }
 
     [[nodiscard]] int error() const { return error_; }
 
 private:
-    std::string pending_;
+    std::string buffer_;  // its size is the room; the first used_ bytes wait to be written
+    std::size_t used_ = 0;
     int error_ = 0;
 };
 
