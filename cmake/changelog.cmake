@@ -1,7 +1,8 @@
-# The packages' changelogs, made from CHANGELOG.md, the one place where
-# releases are written down:
+# The packages' changelogs and the manual page's date, made from
+# CHANGELOG.md, the one place where releases are written down:
 #   changelog(debian OUTPUT)   Debian's format, for the .deb
 #   changelog(rpm OUTPUT)      rpm's %changelog form, for the .rpm (release 1)
+#   changelog_release_date(OUT)  the date of this version's entry
 # CHANGELOG.md has an entry a release, newest first: a heading
 # "## VERSION (YYYY-MM-DD)", or "## VERSION (YYYY-MM-DD, HH:MM UTC)" where
 # releases share a day (Debian's changelog wants each newer), then items
@@ -10,6 +11,8 @@
 
 set(changelog_source ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
+# An entry's heading: the version, the date's year, month and day, and the time.
+set(changelog_heading "^## ([0-9.]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])(, ([0-9][0-9]:[0-9][0-9]) UTC)?\\)$")
 
 # Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
 function(changelog_days year month day out)
@@ -46,7 +49,7 @@ function(changelog format output)
   set(trailer "")
   set(first_version "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^## ([0-9.]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])(, ([0-9][0-9]:[0-9][0-9]) UTC)?\\)$")
+    if(line MATCHES "${changelog_heading}")
       set(version ${CMAKE_MATCH_1})
       set(time "12:00")
       if(CMAKE_MATCH_6)
@@ -84,4 +87,19 @@ function(changelog format output)
     string(REGEX REPLACE "\n$" "" result "${result}")
   endif()
   file(WRITE ${output} "${result}")
+endfunction()
+
+# Sets OUT to the date of this version's entry, YYYY-MM-DD: the release's
+# date, which the manual page gives.
+function(changelog_release_date out)
+  file(STRINGS ${changelog_source} headings REGEX "^## ")
+  foreach(heading IN LISTS headings)
+    if(heading MATCHES "${changelog_heading}")
+      if(CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+        set(${out} ${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4} PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "CHANGELOG.md has no entry for ${PROJECT_VERSION}, the project's version, whose date the manual page gives")
 endfunction()

@@ -18,6 +18,25 @@ set(CPACK_PACKAGE_CONTACT "${SIZECONV_CONTACT}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${SIZECONV_HOMEPAGE}")
 include(cmake/changelog.cmake)
 
+# The manual page, with the project's version and its release's date from
+# CHANGELOG.md: installed, packaged and tested from the build folder. The two
+# are replaced by name, since configure_file would take a cell of the page's
+# table, such as "@4@", for a variable; the page is written only when it
+# changes, so that what depends on it is not made again for nothing.
+set(sizeconv_manual_page ${PROJECT_BINARY_DIR}/doc/sizeconv.1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/sizeconv.1.in)
+file(READ ${PROJECT_SOURCE_DIR}/doc/sizeconv.1.in page)
+changelog_release_date(release_date)
+string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" page "${page}")
+string(REPLACE "@RELEASE_DATE@" "${release_date}" page "${page}")
+set(written "")
+if(EXISTS ${sizeconv_manual_page})
+  file(READ ${sizeconv_manual_page} written)
+endif()
+if(NOT page STREQUAL written)
+  file(WRITE ${sizeconv_manual_page} "${page}")
+endif()
+
 # What a build with the shared runtime installs and cpack makes on Linux: the
 # .deb's or the .rpm's files, or by default those of a build from the source
 # (the program, its manual page, README.md and LICENSE) in a .tar.gz.
@@ -57,7 +76,7 @@ else()
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sizeconv\" COMMAND_ERROR_IS_FATAL ANY)
     endif()")
   endif()
-  install_compressed(doc/sizeconv.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  install_compressed(${sizeconv_manual_page} ${CMAKE_INSTALL_MANDIR}/man1)
   # A .deb or an .rpm on Linux only; a .tar.gz everywhere else.
   if(SIZECONV_STATIC_RUNTIME OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR SIZECONV_DISTRIBUTION_PACKAGE STREQUAL "TGZ")
     install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

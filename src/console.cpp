@@ -33,37 +33,31 @@ constexpr int figure_digits = 6;
 
 // Standard output through a buffer of the program's own, written straight to
 // the descriptor, so that a failed write gives the system's reason whatever
-// standard library the program is built with. After a failed write nothing
+// standard library the program is built with. Every line is flushed as it
+// ends, so the buffer holds a line and a prompt at most; it grows to the
+// most it has had to hold, and keeps that room. After a failed write nothing
 // more is written; the error is kept for the message.
 class standard_output {
 public:
     void write(const char* bytes, std::size_t count) {
-        if (count > sizeof buffer_ - used_) {
-            flush();
+        if (count > buffer_.size() - used_) {
+            buffer_.resize(used_ + count);
         }
-        if (count > sizeof buffer_) {
-            write_through(bytes, count);
-            return;
-        }
-        std::memcpy(buffer_ + used_, bytes, count);
+        std::memcpy(&buffer_[used_], bytes, count);
         used_ += count;
     }
 
     void flush() {
-        write_through(buffer_, used_);
+        if (error_ == 0 && used_ > 0) {
+            error_ = write_standard_output(buffer_.data(), used_);
+        }
         used_ = 0;
     }
 
     [[nodiscard]] int error() const { return error_; }
 
 private:
-    void write_through(const char* bytes, std::size_t count) {
-        if (error_ == 0 && count > 0) {
-            error_ = write_standard_output(bytes, count);
-        }
-    }
-
-    char buffer_[4096];
+    std::string buffer_;  // its size is the room; the first used_ bytes wait to be written
     std::size_t used_ = 0;
     int error_ = 0;
 };
@@ -86,9 +80,13 @@ bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
-// Whether `c` can begin a number: a menu number (whole) or a quantity.
-bool can_begin(int c, bool whole) {
-    return is_digit(c) || c == '+' || c == '-' || (!whole && c == '.');
+// The two kinds of number the program reads: a menu number is whole, a
+// quantity may have a fraction and an exponent.
+enum class number_kind { menu_number, quantity };
+
+// Whether `c` can begin a number of the kind `kind`.
+bool can_begin(number_kind kind, int c) {
+    return is_digit(c) || c == '+' || c == '-' || (kind == number_kind::quantity && c == '.');
 }
 
 // Standard input through a buffer of the program's own, read straight from
@@ -153,16 +151,16 @@ standard_input& input() {
 // follows does not make a number of it ("1e", "."), which then fails.
 class number_text {
 public:
-    explicit number_text(bool whole) : whole_(whole) {}
+    explicit number_text(number_kind kind) : kind_(kind) {}
 
     [[nodiscard]] bool continues_with(int c) const {
         if (is_digit(c)) {
             return true;
         }
-        if (c == '+' || c == '-') {
-            return length_ == 0 || last() == 'e' || last() == 'E';
+        if (c == '+' || c == '-') {  // at the start, or after the exponent's marker
+            return length_ == 0 || text_[length_ - 1] == 'e' || text_[length_ - 1] == 'E';
         }
-        if (whole_) {
+        if (kind_ == number_kind::menu_number) {
             return false;
         }
         if (c == '.') {
@@ -198,9 +196,7 @@ public:
     }
 
 private:
-    [[nodiscard]] char last() const { return length_ == 0 ? '\0' : text_[length_ - 1]; }
-
-    bool whole_;
+    number_kind kind_;
     bool mantissa_digits_ = false;
     bool point_ = false;
     bool exponent_ = false;
@@ -210,34 +206,27 @@ private:
     char text_[number_limit + 1];  // only the first length_ are ever read
 };
 
-// The value of a complete number's text, if it is a number of the type. A
-// whole number beyond the type's range is its nearest, still outside the
-// menu's numbers, as the number typed is. A real number is rounded
-// correctly to the nearest double, infinity beyond the largest and 0 below
-// the smallest, which read_quantity refuses: strtod reads it, in the "C"
-// locale, since the program never sets another, and its text holds no "inf",
-// "nan" or hexadecimal by then.
+// The value of a complete number's text: its grammar is a part of
+// from_chars's and strtod's, so each reads it whole. A whole number beyond
+// the type's range is the type's nearest, still outside the menu's numbers,
+// as the number typed is. A real number is rounded correctly to the nearest
+// double, infinity beyond the largest and 0 below the smallest, which
+// read_quantity refuses; strtod reads it in the "C" locale, since the
+// program never sets another.
 template <typename Number>
-std::optional<Number> value_of(number_text& text) {
+Number value_of(number_text& text) {
     if constexpr (std::is_integral_v<Number>) {
         const char* first = text.begin();
         if (*first == '+') {
             ++first;  // from_chars takes a minus sign only
         }
-        // A complete whole number's text is a sign and digits, which
-        // from_chars takes whole; only its size can be too much for it.
         Number value = 0;
         if (std::from_chars(first, text.end(), value).ec == std::errc::result_out_of_range) {
             value = *text.begin() == '-' ? std::numeric_limits<Number>::min() : std::numeric_limits<Number>::max();
         }
         return value;
     } else {
-        char* end = nullptr;
-        const Number value = std::strtod(text.c_str(), &end);
-        if (end != text.end()) {
-            return std::nullopt;
-        }
-        return value;
+        return std::strtod(text.c_str(), nullptr);
     }
 }
 
@@ -282,7 +271,7 @@ std::string word_at(const number_text& text) {
 // message starts a line of its own and the output ends with a line end.
 [[noreturn]] void refuse(const std::string& message) {
     if (!input().line_end_arrived()) {
-        line_end();
+        end_line_and_flush();
     }
     fail(message);
 }
@@ -323,13 +312,11 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
     // A number that runs on into a character that no number can start is a
     // word the user did not mean as this number ("1,000", "12abc"): it is
     // refused whole, rather than read in part. A menu number is followed by a
-    // quantity, and a quantity by a menu number, which is whole.
-    const bool next_whole = !std::is_integral_v<Number>;
-    const bool ends_cleanly = c == end_of_input || is_space(c) || can_begin(c, next_whole);
+    // quantity, and a quantity by a menu number.
+    const number_kind read_next = std::is_integral_v<Number> ? number_kind::quantity : number_kind::menu_number;
+    const bool ends_cleanly = c == end_of_input || is_space(c) || can_begin(read_next, c);
     if (text.complete() && ends_cleanly) {
-        if (const std::optional<Number> number = value_of<Number>(text)) {
-            return *number;
-        }
+        return value_of<Number>(text);
     }
     const std::string word = word_at(text);
     if (word.empty() && at_end) {
@@ -344,11 +331,12 @@ constexpr double largest_figure = std::numeric_limits<double>::max();
 constexpr double smallest_figure = std::numeric_limits<double>::min();
 
 // Ends the run when `value`, the quantity `of` itself (`unit` null) or its
-// figure in `unit`, cannot be written truly; `nonzero` says that a value of 0
-// stands for a number that is not zero.
-void check_range(const quantity& of, double value, const char* unit, bool nonzero) {
+// figure in `unit`, cannot be written truly; `typed_nonzero` says that the
+// quantity typed is not zero, so that a value of 0 stands for a number that
+// is not zero.
+void check_range(const quantity& of, double value, const char* unit, bool typed_nonzero) {
     const bool too_large = std::isinf(value);
-    const bool too_small = std::fabs(value) < smallest_figure && (value != 0 || nonzero);
+    const bool too_small = std::fabs(value) < smallest_figure && (value != 0 || typed_nonzero);
     if (!too_large && !too_small) {
         return;
     }
@@ -364,14 +352,14 @@ void check_range(const quantity& of, double value, const char* unit, bool nonzer
 
 }  // namespace
 
-void line_end() {
+void end_line_and_flush() {
     output().write("\n", 1);
     output().flush();
 }
 
 void write_line(const char* text) {
     write_text(text);
-    line_end();
+    end_line_and_flush();
 }
 
 void write_text(const char* text) {
@@ -405,19 +393,19 @@ void fail(const std::string& message) {
 }
 
 int read_choice(int at_end) {
-    number_text text(true);
+    number_text text(number_kind::menu_number);
     return read_number<int>(text, [] { return std::string("a menu number"); }, at_end);
 }
 
 quantity read_quantity(const char* unit) {
-    number_text text(false);
+    number_text text(number_kind::quantity);
     const double value = read_number<double>(text, [unit] { return std::string("a number of ") + unit; }, std::nullopt);
     quantity read{value, std::string(text.begin(), text.end()), unit};
     check_range(read, value, nullptr, text.nonzero());
     return read;
 }
 
-double figure(const quantity& of, double value, const char* unit) {
+double checked_figure(const quantity& of, double value, const char* unit) {
     check_range(of, value, unit, of.value != 0);
     return value;
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 // Writes a newline and flushes, so each line is on the console once it ends.
-void line_end();
+void end_line_and_flush();
 
-// Writes `text` and ends the line.
+// Writes `text`, then ends the line and flushes.
 void write_line(const char* text);
 
 // Writes `text` with no line end.
@@ -55,7 +55,7 @@ struct quantity {
 // A quantity of `unit`: a sign, digits, a decimal point, a fraction and an
 // exponent. The end of input ends the run as above, and so does a quantity
 // that is not zero and lies outside the range of the figures this program
-// writes (see figure), or that reads as 0.
+// writes (see checked_figure), or that reads as 0.
 quantity read_quantity(const char* unit);
 
 // Ends the run unless `value`, the figure in `unit` of `of`, is zero or in
@@ -64,7 +64,7 @@ quantity read_quantity(const char* unit);
 // largest a figure would be written as inf. Below the smallest a double keeps
 // fewer digits, so a figure may be written with digits that are not its own,
 // or as 0. The message quotes the quantity typed and names the unit.
-double figure(const quantity& of, double value, const char* unit);
+double checked_figure(const quantity& of, double value, const char* unit);
 
 // Writes pending output; when standard output has failed, ends the run with
 // status 1 and the system's reason, since what the user was meant to see is

@@ -4,9 +4,10 @@
 
 // Binary multiples, all exact powers of two, so every figure below is the
 // exact conversion of the quantity read, the double nearest the number
-// typed, wherever figure() lets it be written; it is written to six digits.
-// At a tie in the seventh digit of the number typed, the side that double
-// lies on decides: 9.000015 is read as just below it, and written 9.00001.
+// typed, wherever checked_figure() lets it be written; it is written to six
+// digits. At a tie in the seventh digit of the number typed, the side that
+// double lies on decides: 9.000015 is read as just below it, and written
+// 9.00001.
 constexpr double bits_per_byte = 8;
 constexpr double kilo = 1024;  // bytes in a kilobyte, kilobytes in a megabyte, bits in a kilobit
 constexpr double mega = kilo * kilo;
@@ -30,18 +31,18 @@ static void write_piece(double figure) {
 // Clears the console and writes the sentence, piece by piece, then an empty
 // line. Its figures are checked before, so that a refusal clears nothing.
 template <typename... Pieces>
-static void state(const Pieces&... pieces) {
+static void clear_and_write_sentence(const Pieces&... pieces) {
     clear_screen();
     (write_piece(pieces), ...);
-    line_end();
-    line_end();
+    end_line_and_flush();
+    end_line_and_flush();
 }
 
 // The plain conversion: "<quantity> <unit> is <quantity times factor> <to>."
 static void convert(const char* unit, double factor, const char* to) {
     const quantity typed = ask_quantity(unit);
-    const double result = figure(typed, typed.value * factor, to);
-    state(typed.value, " ", unit, " is ", result, " ", to, ".");
+    const double result = checked_figure(typed, typed.value * factor, to);
+    clear_and_write_sentence(typed.value, " ", unit, " is ", result, " ", to, ".");
 }
 
 // The first two also give kilo-units, and they get them differently: bits to
@@ -49,16 +50,16 @@ static void convert(const char* unit, double factor, const char* to) {
 // figures are checked in the order the sentence gives them.
 void bits_to_bytes() {
     const quantity bits = ask_quantity("bits");
-    const double bytes = figure(bits, bits.value / bits_per_byte, "bytes");
-    const double kilobits = figure(bits, bits.value / kilo, "kilobits");
-    state(bits.value, " bits is ", bytes, " bytes or ", kilobits, " kilobits");
+    const double bytes = checked_figure(bits, bits.value / bits_per_byte, "bytes");
+    const double kilobits = checked_figure(bits, bits.value / kilo, "kilobits");
+    clear_and_write_sentence(bits.value, " bits is ", bytes, " bytes or ", kilobits, " kilobits");
 }
 
 void bytes_to_bits() {
     const quantity bytes = ask_quantity("bytes");
-    const double bits = figure(bytes, bytes.value * bits_per_byte, "bits");
-    const double kilobits = figure(bytes, bits / kilo, "kilobits");
-    state(bytes.value, " bytes is ", bits, " bits, or ", kilobits, " kilobits.");
+    const double bits = checked_figure(bytes, bytes.value * bits_per_byte, "bits");
+    const double kilobits = checked_figure(bytes, bits / kilo, "kilobits");
+    clear_and_write_sentence(bytes.value, " bytes is ", bits, " bits, or ", kilobits, " kilobits.");
 }
 
 // clang-format off

@@ -36,10 +36,10 @@ static int show_menu() {
     for (const menu_entry& entry : menu) {
         write_line(entry.line);
     }
-    line_end();
+    end_line_and_flush();
     write_text("Press a number: ");
     const int choice = read_choice(exit_choice);
-    line_end();
+    end_line_and_flush();
     return choice;
 }
 
@@ -48,8 +48,8 @@ static int show_menu() {
 int main() try {
     for (;;) {
         write_line("Hello World! I help with file size conversions.");
-        line_end();
-        line_end();
+        end_line_and_flush();
+        end_line_and_flush();
         const int choice = show_menu();
         if (choice < 1 || choice >= exit_choice) {
             break;

@@ -29,9 +29,8 @@ constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 char input_buffer[65536];
 
 // One read of standard input's descriptor into `buffer`, and one write of
-// `count` bytes (at most a chunk, for Windows' unsigned int) to standard
-// output's, as the system does them.
-constexpr std::size_t write_chunk = 1 << 30;
+// `count` bytes to standard output's, as the system does them. (A write is a
+// line and a prompt at most, far within Windows' unsigned int.)
 #ifdef _WIN32
 int read_into(char (&buffer)[sizeof input_buffer]) {
     return _read(0, buffer, sizeof buffer);
@@ -56,29 +55,30 @@ ssize_t write_from(const char* bytes, std::size_t count) {
 
 }  // namespace
 
+// The program sets no signal handler, so no signal interrupts a read or a
+// write with EINTR: one it ignores is not delivered, and after a stop the
+// call goes on.
 input_read read_standard_input() {
-    for (;;) {
-        const auto got = read_into(input_buffer);
-        if (got >= 0) {
-            return {input_buffer, static_cast<std::size_t>(got), 0};
-        }
-        if (errno != EINTR) {  // a signal's interruption is no error
-            return {input_buffer, 0, errno};
-        }
+    const auto got = read_into(input_buffer);
+    if (got < 0) {
+        return {input_buffer, 0, errno};
     }
+    return {input_buffer, static_cast<std::size_t>(got), 0};
 }
 
+// A write may take only the first part of the bytes, as at a file-size
+// limit; the next write then says why.
 int write_standard_output(const char* bytes, std::size_t count) {
     while (count > 0) {
-        const auto wrote = write_from(bytes, count < write_chunk ? count : write_chunk);
-        if (wrote > 0) {
-            bytes += wrote;
-            count -= static_cast<std::size_t>(wrote);
-        } else if (wrote == 0) {
-            return EIO;  // a write that takes nothing would never end
-        } else if (errno != EINTR) {
+        const auto wrote = write_from(bytes, count);
+        if (wrote < 0) {
             return errno;
         }
+        if (wrote == 0) {
+            return EIO;  // a device may take nothing and give no reason; trying again would never end
+        }
+        bytes += wrote;
+        count -= static_cast<std::size_t>(wrote);
     }
     return 0;
 }
@@ -125,10 +125,10 @@ void clear_console() {
 std::string error_text(int error) {
     // The same table as strerror's, without its shared buffer, which Visual
     // C++ deprecates (both its C runtime and MinGW's have strerror_s).
+    // It fails only for a buffer it cannot write to; a number it does not
+    // know gets "Unknown error".
     char text[256] = {};
-    if (strerror_s(text, sizeof text, error) != 0) {
-        return "error " + std::to_string(error);
-    }
+    strerror_s(text, sizeof text, error);
     return text;
 }
 
@@ -158,8 +158,7 @@ std::string error_text(int error) {
 // Where the library has no std::to_chars for double (older macOS), the C
 // library's printf writes the same characters.
 char* format_number(double number, int digits, char (&text)[number_size]) {
-    const int length = std::snprintf(text, number_size, "%.*g", digits, number);
-    return text + (length > 0 ? length : 0);
+    return text + std::snprintf(text, number_size, "%.*g", digits, number);
 }
 
 #else

@@ -105,7 +105,7 @@ inline exact_decimal over(exact_decimal number, std::uint32_t divisor) {
 // library's rounding of ties. Exact decimals cannot tell the side: the double
 // lies within 1.2e-10 of a unit in the sixth digit from the number, so within
 // 2e-9 of halfway either text is taken.
-inline std::vector<std::string> g_texts(const exact_decimal& number) {
+inline std::vector<std::string> six_digit_texts(const exact_decimal& number) {
     if (number.zero()) {
         return {number.negative ? "-0" : "0"};
     }

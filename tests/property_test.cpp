@@ -145,7 +145,7 @@ std::string untruth(int choice, const std::string& typed, const std::string& sen
         return "claims in" + units_claimed + ", not in" + units_due;
     }
     for (const auto& [figure, unit] : claims) {
-        const std::vector<std::string> truths = g_texts(in_unit(typed, asked.from, unit));
+        const std::vector<std::string> truths = six_digit_texts(in_unit(typed, asked.from, unit));
         if (std::find(truths.begin(), truths.end(), figure) == truths.end()) {
             return "'" + figure + " " + unit + "' should be '" + truths.front() + " " + unit + "'";
         }

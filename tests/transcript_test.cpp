@@ -238,7 +238,7 @@ class Reading : public testing::TestWithParam<reading> {};
 
 // A number as the program writes it: six significant digits, as %g has them.
 std::string written(const exact_decimal& number) {
-    const std::vector<std::string> texts = g_texts(number);
+    const std::vector<std::string> texts = six_digit_texts(number);
     if (texts.size() != 1) {
         throw std::runtime_error("a number of the table lies halfway between two six-digit figures");
     }

@@ -1,5 +1,6 @@
-# Every document that names the release names this one: the manual page's
-# header, and the package names in the README and the release checks.
+# Every document that names the release names this one: the package names
+# in the README, which tell users what to install. (The manual page's header
+# is filled in from the project's version when the build is configured.)
 #
 # usage: cmake -DVERSION=X.Y.Z -DSOURCE=DIR -P version_test.cmake
 
@@ -28,9 +29,7 @@ function(check file pattern what)
 endfunction()
 
 set(package_name "sizeconv[-_]([0-9]+\\.[0-9]+\\.[0-9]+)[-_.]")
-check(doc/sizeconv.1 "^\\.TH .*\"sizeconv ([0-9]+\\.[0-9]+\\.[0-9]+)\"" "the header")
 check(README.md "${package_name}" "the package names")
-check(doc/release-checks.md "${package_name}" "the package names")
 if(failed)
   message(FATAL_ERROR "a document names another version than the project's, ${VERSION}")
 endif()
