@@ -105,10 +105,11 @@ output_to_a_file() {
     done
     tmux send-keys -t test '3 5000 9' Enter
     expect_status 0
-    local expected
-    expected=$(printf '%s \n%s%s\n\n%s \n' "$menu" 'Enter number of bytes to convert: ' '5000 bytes is 4.88281 kilobytes.' "$menu" | od -c)
-    if [[ $(tr -d '\r' <"$work/out" | od -c) != "$expected" ]]; then
-        fail_session "the output to a file is not the run's; expected, then written (od -c):"$'\n'"$expected"$'\n'"$(od -c "$work/out")"
+    printf '%s \n%s%s\n\n%s \n' "$menu" 'Enter number of bytes to convert: ' '5000 bytes is 4.88281 kilobytes.' "$menu" |
+        od -c >"$work/expected"
+    od -c "$work/out" >"$work/written"
+    if ! cmp -s "$work/expected" "$work/written"; then
+        fail_session "the output to a file is not the run's; od -c of what was expected (<) and of what was written (>):"$'\n'"$(diff "$work/expected" "$work/written")"
     fi
 }
 
