@@ -51,10 +51,10 @@ wine_messages() { tmux capture-pane -p -J -S - -t test:wine | sed -e :a -e '/^\n
 fail_session() {
     echo "$@"
     echo "shown:"
-    screen
+    screen || true
     if $under_wine; then
         echo "wine wrote on its standard error (in a window of its own, not on the screen):"
-        wine_messages | tee "$session_dir/wine.txt"
+        wine_messages | tee "$session_dir/wine.txt" || true
         if [[ -e $status_file ]] && only_failed_start "$session_dir/wine.txt"; then
             echo "that is wine's failed start: the program never ran"
             exit 75
