@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -86,10 +87,11 @@ void expect_bounded(const program_run& run) {
     }
 }
 
-// The measure the other runs are held to is a real one: where the system
-// measures a short run at all, the same run again measures the same, within
-// the margin the others are allowed.
-TEST(Memory, IsMeasured) {
+// A check of the test runner, not of the program: the measure the other
+// runs are held to is a real one, without which their bound would hold for
+// any program. Where the system measures a short run at all, the same run
+// again measures the same, within the margin the others are allowed.
+TEST(Runner, MeasuresPeakMemory) {
     if constexpr (!memory_checked) {
         GTEST_SKIP() << "memory not checked: under an emulator the limit and the peak are the emulator's, if any";
     }
@@ -100,9 +102,11 @@ TEST(Memory, IsMeasured) {
 }
 
 // A quote of a word longer than 40 characters: its first 20 and its last 20.
+// (A check of this file's own data, not of the program.)
 std::string cut(const std::string& first, const std::string& last) {
-    EXPECT_EQ(first.size(), 20U);
-    EXPECT_EQ(last.size(), 20U);
+    if (first.size() != 20 || last.size() != 20) {
+        throw std::logic_error("test data: a cut quote keeps 20 characters at each end");
+    }
     return first + "..." + last;
 }
 

@@ -4,45 +4,64 @@
 # Program Files\sizeconv, the Start-menu shortcut runs the program through
 # cmd, which pauses after an error and not after a normal end, and Windows
 # lists the program to remove it; the installed program runs a row of the
-# transcript table; msiexec removes it all again.
+# transcript table, started by the Windows build's own test runner;
+# msiexec removes it all again. Every start of wine goes through
+# tests/wine.sh: a step that fails says so, with what wine wrote.
 #
-# usage: msi_test.sh WINDOWS_BUILD WINE_PREFIX WINE64 TRANSCRIPT_RUNNER
+# usage: msi_test.sh WINDOWS_BUILD WINE_PREFIX WINE64
 set -euo pipefail
 windows_build=$1
-export WINEPREFIX=$2 WINEDEBUG=-all
-# No menu entries on this machine for the shortcuts wine makes.
-export WINEDLLOVERRIDES=winemenubuilder.exe=d
-wine64=$3
-runner=$4
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
+# shellcheck source=tests/wine.sh
+source "$(dirname "$0")/wine.sh"
+wine_use "$2" "$3" "$work"
 
-# Wine starts its services with the first program that runs in the prefix,
-# and they keep that program's output open: here they get none, so that the
-# test's output ends when it does.
-"$wine64" cmd /c exit </dev/null &>/dev/null
+# Wine starts its services with the first program that runs in the prefix
+# (the fixture's wine_start, when it ran), and they keep that program's
+# output open: this one's goes into files, so that the test's output ends
+# when it does.
+wine_step "starting wine's services" "$wine64" cmd /c exit
 
 # The Windows build makes the installer (make test's test_builds).
 msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
 [[ -f $msi ]] || { echo "no installer in $windows_build: build the target test_builds first"; exit 1; }
-windows_msi=$("$wine64" winepath -w "$msi")
+windows_msi=$(wine_step "winepath (the installer)" "$wine64" winepath -w "$msi")
 product=$(msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 folder=$WINEPREFIX/drive_c/Program\ Files/sizeconv
 shortcuts() { find "$WINEPREFIX/drive_c" -name sizeconv.lnk; }
-# What an installation leaves in the prefix: the folder, the shortcut, the uninstall entry.
-traces() {
-    [[ ! -e $folder ]] || echo "$folder"
-    shortcuts
-    "$wine64" reg query "$uninstall_key" &>/dev/null && echo "$uninstall_key" || true
+# Whether Windows lists the program to remove it: reg query finds its key
+# (status 0) or not (status 1); anything else ends the test.
+registered() {
+    local status=0
+    wine_run "$wine64" reg query "$uninstall_key" >"$work/registered.txt" || status=$?
+    if ((status > 1)); then
+        echo "reg query $uninstall_key failed with status $status; wine wrote on standard error:"
+        cat "$work/registered.txt" "$wine_err"
+        exit 1
+    fi
+    return "$status"
+}
+# What an installation leaves in the prefix, into `left`: the folder, the
+# shortcut, the uninstall entry.
+find_traces() {
+    left=()
+    [[ ! -e $folder ]] || left+=("$folder")
+    mapfile -t -O "${#left[@]}" left < <(shortcuts)
+    if registered; then
+        left+=("$uninstall_key")
+    fi
 }
 # One left by a run that was cut off goes first.
-if [[ -n $(traces) ]]; then
-    "$wine64" msiexec /x "$windows_msi" /qn || true
+find_traces
+if ((${#left[@]})); then
+    wine_step "msiexec /x (a copy left by a run that was cut off)" "$wine64" msiexec /x "$windows_msi" /qn || true
+    find_traces
 fi
-[[ -z $(traces) ]] || { echo "cannot start from a prefix without sizeconv: $(traces)"; exit 1; }
+((${#left[@]} == 0)) || { echo "cannot start from a prefix without sizeconv: ${left[*]}"; exit 1; }
 
-"$wine64" msiexec /i "$windows_msi" /qn || problem "msiexec /i failed with status $?"
+wine_step "msiexec /i" "$wine64" msiexec /i "$windows_msi" /qn || failed=1
 
 # The files, and nothing else.
 listing=$(cd "$folder" && ls -A)
@@ -63,28 +82,34 @@ for part in 'C:\windows\system32\cmd.exe' 'C:\Program Files\sizeconv\' '/c ""C:\
 done
 echo "  runs: C:\\windows\\system32\\cmd.exe $arguments"
 printf '@echo off\r\ncmd %s\r\n' "$arguments" >"$work/shortcut.cmd"
-shortcut=$("$wine64" winepath -w "$work/shortcut.cmd")
+shortcut=$(wine_step "winepath (the shortcut's command)" "$wine64" winepath -w "$work/shortcut.cmd")
 # Each case: input | status | what the console shows | whether it pauses.
+# What it shows is its standard output and its standard error, where wine
+# writes too.
 while IFS='|' read -r input status shows pauses; do
-    output=$(printf '%s\n' "$input" | "$wine64" cmd /c "$shortcut" 2>&1) && result=0 || result=$?
-    grep -qF "$shows" <<<"$output" || problem "the shortcut with '$input' does not show '$shows'"
+    printf '%s\n' "$input" >"$work/input"
+    result=0
+    wine_run --input "$work/input" "$wine64" cmd /c "$shortcut" >"$work/output" || result=$?
+    output=$(cat "$work/output" "$wine_err")
     if grep -q 'Press any key' <<<"$output"; then paused=yes; else paused=no; fi
-    [[ $result == "$status" && $paused == "$pauses" ]] ||
-        problem "the shortcut with '$input': status $result, pauses: $paused; expected $status, $pauses"
+    if ! grep -qF "$shows" <<<"$output" || [[ $result != "$status" || $paused != "$pauses" ]]; then
+        problem "the shortcut with '$input': status $result, pauses: $paused; expected $status, $pauses, and '$shows' shown; it showed:"$'\n'"$output"
+    fi
 done <<'CASES'
 3 5000 9|0|5000 bytes is 4.88281 kilobytes.|no
 abc|1|sizeconv: expected a menu number, got 'abc'|yes
 CASES
 
-"$wine64" reg query "$uninstall_key" /v DisplayName | grep -q 'sizeconv' || problem "no uninstall entry $uninstall_key"
+entry=$(wine_step "reg query (the uninstall entry)" "$wine64" reg query "$uninstall_key" /v DisplayName) || true
+grep -q 'sizeconv' <<<"$entry" || problem "no uninstall entry $uninstall_key: $entry"
 
-result=$("$runner" --windows --program="$folder/sizeconv.exe" --gtest_filter='*/bytes_to_kilobytes' \
-    --emulator=env --emulator=WINEPREFIX="$WINEPREFIX" --emulator=WINEDEBUG=-all --emulator="$wine64" 2>&1) ||
+result=$(wine_step "the installed program's row" "$wine64" "$windows_build/tests/transcript_tests.exe" \
+    --program='C:\Program Files\sizeconv\sizeconv.exe' --gtest_filter='*/bytes_to_kilobytes' 2>&1) ||
     problem "the installed program does not run its row: $result"
 grep -q '^\[  PASSED  \] 1 test' <<<"$result" || problem "the row did not run: $result"
 
-"$wine64" msiexec /x "$windows_msi" /qn || problem "msiexec /x failed with status $?"
-left=$(traces)
-[[ -z $left ]] || problem "removing it leaves: $left"
+wine_step "msiexec /x" "$wine64" msiexec /x "$windows_msi" /qn || failed=1
+find_traces
+((${#left[@]} == 0)) || problem "removing it leaves: ${left[*]}"
 
 finish "msi: installed, checked, ran and removed"

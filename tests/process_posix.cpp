@@ -82,6 +82,29 @@ bool drain(int& fd, std::string& text) {
 // The device that fails every write.
 const char* const full_device = "/dev/full";
 
+// output_to::small_pipe, where the system can size a pipe (Linux): the pipe
+// of `write_end` made one page, and filled but for `room` bytes. Every write
+// of the program's is smaller than a page, so it either fits whole in what
+// is left or, the write end being non-blocking, fails with EAGAIN. Returns
+// the filler's size: the output read back starts with it.
+#ifdef F_SETPIPE_SZ
+constexpr bool can_size_pipes = true;
+std::size_t leave_room(int write_end, std::uint64_t room) {
+    const int page = fcntl(write_end, F_SETPIPE_SZ, 1);  // the least there is: one page
+    check(page > 0, "fcntl F_SETPIPE_SZ");
+    if (room >= static_cast<std::uint64_t>(page)) {
+        throw std::runtime_error("the room asked for in a small pipe is not less than its page");
+    }
+    const std::string filler(static_cast<std::size_t>(page) - room, '-');
+    check(write(write_end, filler.data(), filler.size()) == static_cast<ssize_t>(filler.size()), "write");
+    check(fcntl(write_end, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+    return filler.size();
+}
+#else
+constexpr bool can_size_pipes = false;
+std::size_t leave_room(int, std::uint64_t) { return 0; }
+#endif
+
 // A limit on a process's memory, as the system's calls take it (an enum of
 // its own in glibc, an int elsewhere).
 using memory_limit = decltype(RLIMIT_AS);
@@ -320,6 +343,10 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
         run.not_run = std::string("this system has no ") + full_device;
         return run;
     }
+    if (options.to == output_to::small_pipe && !can_size_pipes) {
+        run.not_run = "this system cannot size a pipe";
+        return run;
+    }
     // Writing to a program that has already ended must fail, not end this test.
     std::signal(SIGPIPE, SIG_IGN);
     static const memory_bound unbounded;
@@ -330,6 +357,8 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     pipe_ends in = make_pipe();
     pipe_ends out = make_pipe();
     pipe_ends err = make_pipe();
+    const bool read_at_end = options.to == output_to::small_pipe;
+    const std::size_t filler = read_at_end ? leave_room(out.write, options.pipe_room) : 0;
     if (options.from == input_from::nonblocking) {
         // All the input is in the pipe before the program starts, and the
         // pipe stays open: once the program has read it, a read finds
@@ -371,7 +400,7 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     close_fd(in.read);
     close_fd(out.write);
     close_fd(err.write);
-    if (options.to != output_to::pipe) {
+    if (options.to != output_to::pipe && !read_at_end) {
         close_fd(out.read);
     }
     // The input goes out through the pipe while the program runs; for
@@ -402,7 +431,8 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
             wait4(pid, &wait_status, 0, &usage);
             break;
         }
-        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {feed.done() ? -1 : in.write, POLLOUT, 0}};
+        pollfd fds[3] = {{read_at_end ? -1 : out.read, POLLIN, 0}, {err.read, POLLIN, 0},
+                         {feed.done() ? -1 : in.write, POLLOUT, 0}};
         if (poll(fds, 3, static_cast<int>(std::min<long long>(left.count(), 10))) < 0) {
             check(errno == EINTR, "poll");
             continue;
@@ -436,6 +466,7 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     if (file) {
         run.out = file->contents();
     }
+    run.out.erase(0, filler);
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 #ifdef __APPLE__
     run.peak_kib = usage.ru_maxrss / 1024;  // bytes on Apple's systems, KiB on the others

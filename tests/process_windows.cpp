@@ -146,7 +146,7 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
         run.not_run = "Windows limits no process's file size";
         return run;
     }
-    if (options.from == input_from::nonblocking) {
+    if (options.from == input_from::nonblocking || options.to == output_to::small_pipe) {
         run.not_run = "Windows has no non-blocking anonymous pipes";
         return run;
     }

@@ -3,24 +3,12 @@
 
 // The program's own text, as the tests expect it.
 
+#include "menu_text.h"  // tests/menu.txt, made into the string menu_text by the build
+
 #include <string>
 
 // One whole menu, from the greeting to the prompt.
-inline const std::string menu =
-    "Hello World! I help with file size conversions.\n"
-    "\n"
-    "\n"
-    "1 -> to run a bit to byte conversion\n"
-    "2 -> to run a byte to bit conversion\n"
-    "3 -> to run a byte to kilobyte conversion\n"
-    "4 -> to run a kilobyte to byte conversion\n"
-    "5 -> to run a kilobyte to megabyte conversion\n"
-    "6 -> to run a megabyte to kilobyte conversion\n"
-    "7 -> to run a byte to megabyte conversion\n"
-    "8 -> to run a megabyte to byte conversion\n"
-    "9 -> to exit\n"
-    "\n"
-    "Press a number: ";
+inline const std::string menu = menu_text;
 
 // What each menu line offers, by its number (index 0 unused): the unit a
 // quantity is typed in, the unit it is converted to, and the unit of the

@@ -15,6 +15,8 @@ enum class output_to {
     full_device,  // /dev/full: every write fails
     closed_pipe,  // a pipe nobody reads, with SIGPIPE ignored: every write fails
     short_file,   // a file that takes `file_limit` bytes, then fails every write (collected)
+    small_pipe,   // a non-blocking pipe with room for `pipe_room` bytes, read once the program has ended:
+                  // a write that does not fit fails whole, as "Resource temporarily unavailable" (collected)
 };
 
 // Where the program's standard input comes from.
@@ -40,6 +42,7 @@ struct run_options {
     double limit_seconds = 30;  // a run still going then is killed and marked timed out
     std::uint64_t address_space_limit = 0;  // bytes the program may map; 0 for no limit
     std::uint64_t file_limit = 0;  // for output_to::short_file
+    std::uint64_t pipe_room = 0;   // for output_to::small_pipe: at most a page, less one byte
 };
 
 struct program_run {

@@ -4,15 +4,16 @@
 # conversion the screen must hold exactly the sentence, at its top, an empty
 # line and the next greeting and menu, and the scroll-back must still hold
 # the 100 lines: the clear is not the program's licence to erase the user's
-# earlier work. 9 must then end the run with status 0.
+# earlier work. 9, or the end of input typed at the menu, must then end the
+# run with status 0.
 #
-# With --trace the same session runs under strace, once in the terminal and
+# With --trace the first session runs under strace, once in the terminal and
 # once with output to a pipe, and the program must start no other process.
 #
-# The words before PROGRAM, if any, are an emulator to run it with (such as
-# env WINEPREFIX=... wine64).
+# With --wine, PROGRAM is a Windows program, run under wine in the prefix
+# PREFIX (tests/wine.sh).
 #
-# usage: terminal_test.sh [--trace] [EMULATOR...] PROGRAM
+# usage: terminal_test.sh [--trace] [--wine PREFIX WINE64] PROGRAM
 set -euo pipefail
 
 trace=false
@@ -20,33 +21,28 @@ if [[ ${1-} == --trace ]]; then
     trace=true
     shift
 fi
-program=$(realpath "${@: -1}")
-emulator=("${@:1:$#-1}")
 
 # shellcheck source=tests/tmux_session.sh
 source "$(dirname "$0")/tmux_session.sh"
 
-run=("${emulator[@]}" "$program")
+if [[ ${1-} == --wine ]]; then
+    use_wine "$2" "$3"
+    shift 3
+fi
+program=$(realpath "$1")
+
+run=("$program")
+if $under_wine; then
+    run=("${wine_env[@]}" "$program")
+fi
 if $trace; then
     run=(strace -f -q -o "$work/terminal.trace" -e trace=process "$program")
     # A sanitized build's leak checker cannot run under ptrace.
     export ASAN_OPTIONS=detect_leaks=0
 fi
 
-menu='Hello World! I help with file size conversions.
-
-
-1 -> to run a bit to byte conversion
-2 -> to run a byte to bit conversion
-3 -> to run a byte to kilobyte conversion
-4 -> to run a kilobyte to byte conversion
-5 -> to run a kilobyte to megabyte conversion
-6 -> to run a megabyte to kilobyte conversion
-7 -> to run a byte to megabyte conversion
-8 -> to run a megabyte to byte conversion
-9 -> to exit
-
-Press a number:'
+# The menu as the screen shows it: the file's last line is the prompt.
+menu=$(<"$(dirname "$0")/menu.txt")
 
 # A new session, whose menu is answered with the choice $1 and whose prompt,
 # for a number of $3, with $2.
@@ -60,23 +56,79 @@ Enter number of $3 to convert:"
     tmux send-keys -t test "$2" Enter
 }
 
-# Fails unless the program ends with status $1.
-expect_status() {
-    local status
-    status=$(wait_for_end)
-    if [[ $status != "$1" ]]; then
-        echo "exit status $status, expected $1"
-        exit 1
+# A conversion, answered line by line; then a choice and its quantity typed
+# on one line, where the prompt, still pending when the quantity is read,
+# must go out before the clear, not after it at the top of the screen. Then
+# the end of input, typed twice (Ctrl-D) after a quantity with no line end:
+# the first ends the quantity, the second is the end of input, and the menu
+# after the sentence takes it as such, without reading again (a terminal
+# would wait for a third). A Windows console takes no Ctrl-D: there 9 ends
+# the run.
+conversions() {
+    answer 3 5000 bytes
+    wait_for_screen "5000 bytes is 4.88281 kilobytes.
+
+$menu"
+    expect_earlier_lines_kept
+    tmux send-keys -t test '3 2048' Enter
+    wait_for_screen "2048 bytes is 2 kilobytes.
+
+$menu"
+    if $under_wine; then
+        tmux send-keys -t test 9 Enter
+    else
+        tmux send-keys -t test 3 Enter
+        wait_for_screen --end "$menu 3
+
+Enter number of bytes to convert:"
+        tmux send-keys -t test 5000 C-d C-d
+        wait_for_screen "5000 bytes is 4.88281 kilobytes.
+
+$menu"
+    fi
+    expect_status 0
+}
+
+# Standard output to a file, from a terminal: the file gets the run as a
+# pipe would, with no bytes of a clear, which is for a terminal only. The
+# input is typed once the program waits for it, as its prompt, at the end of
+# the file, shows. (Not under wine: where a Windows program's output is no
+# terminal, wine's console leaves the terminal's input in line mode, and
+# takes the Enter that ends a line for a line feed, Ctrl-J, not for Enter.)
+output_to_a_file() {
+    # shellcheck disable=SC2016
+    start_session sh -c '"$@" >"$0"' "$work/out" "${run[@]}"
+    local prompt="${menu##*$'\n'} " deadline=$((SECONDS + 20))
+    until [[ $(tail -c ${#prompt} "$work/out" 2>/dev/null) == "$prompt" ]]; do
+        ((SECONDS < deadline)) || fail_session "the program never wrote its prompt to the file"
+        sleep 0.05
+    done
+    tmux send-keys -t test '3 5000 9' Enter
+    expect_status 0
+    printf '%s \n%s%s\n\n%s \n' "$menu" 'Enter number of bytes to convert: ' '5000 bytes is 4.88281 kilobytes.' "$menu" |
+        od -c >"$work/expected"
+    od -c "$work/out" >"$work/written"
+    if ! cmp -s "$work/expected" "$work/written"; then
+        fail_session "the output to a file is not the run's; od -c of what was expected (<) and of what was written (>):"$'\n'"$(diff "$work/expected" "$work/written")"
     fi
 }
 
-answer 3 5000 bytes
-wait_for_screen "5000 bytes is 4.88281 kilobytes.
+# Conversion 8 refuses 1e303 megabytes, whose bytes would be out of range.
+# The refusal clears nothing: the screen keeps the menu, the prompt and the
+# value typed, with the message below them (wrapped at the terminal's 80
+# columns), and the run ends with status 1.
+refusal() {
+    answer 8 1e303 megabytes
+    expect_status 1
+    local message="sizeconv: '1e303' megabytes is out of range: its bytes would be farther from zero than 1.7976931348623157e+308, the largest number this program writes"
+    wait_for_screen --end "$menu 8
 
-$menu"
-expect_earlier_lines_kept
-tmux send-keys -t test 9 Enter
-expect_status 0
+Enter number of megabytes to convert: 1e303
+$(fold -w 80 <<<"$message")"
+    expect_earlier_lines_kept
+}
+
+session conversions
 
 if $trace; then
     printf '3\n5000\n9\n' | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null
@@ -94,23 +146,10 @@ if $trace; then
             exit 1
         fi
     done
-fi
-# A second session, on a new server: conversion 8 refuses 1e303 megabytes,
-# whose bytes would be out of range. The refusal clears nothing: the screen
-# keeps the menu, the prompt and the value typed, with the message below
-# them (wrapped at the terminal's 80 columns), and the run ends with status
-# 1. (Not under strace: the trace above is of the first session.)
-if ! $trace; then
-    tmux kill-server 2>/dev/null || true
-    rm -f "$work/status"
-    answer 8 1e303 megabytes
-    expect_status 1
-    refusal="sizeconv: '1e303' megabytes is out of range: its bytes would be farther from zero than 1.7976931348623157e+308, the largest number this program writes"
-    wait_for_screen --end "$menu 8
-
-Enter number of megabytes to convert: 1e303
-$(fold -w 80 <<<"$refusal")"
-    expect_earlier_lines_kept
+else
+    # (Not under strace: the trace above is of the first session.)
+    $under_wine || session output_to_a_file
+    session refusal
 fi
 
 echo "terminal session as expected"

@@ -1,19 +1,88 @@
-# The helpers of the terminal tests: a tmux pane of 80x24 on a private
-# server, where 100 lines were written before the program started, and what
-# it shows. Sourced by the tests, which then call start_session.
+# The helpers of the terminal tests: a tmux pane of 80x24, where 100 lines
+# were written before the program started, and what it shows. Each session
+# has a tmux server of its own, on a socket of its own, so that no session
+# starts while the server of the one before is still going down. Sourced by
+# the tests, which then call start_session, or run a function that does
+# with `session`.
 # shellcheck shell=bash
 
 work=$(mktemp -d)
-tmux() { command tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
+tmux() { command tmux -S "$session_dir/tmux.sock" -f /dev/null "$@"; }
+# Ends the tmux servers of this test's sessions that still run.
+kill_servers() {
+    local socket
+    for socket in "$work"/session.*/tmux.sock; do
+        if [[ -S $socket ]]; then
+            command tmux -S "$socket" kill-server || true
+            rm "$socket"
+        fi
+    done
+}
 cleanup() {
-    tmux kill-server 2>/dev/null || true
+    kill_servers
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+# Under wine (use_wine), the program's start is wine's, and wine writes its
+# own messages in a window of their own, not on the screen compared.
+under_wine=false
+# use_wine PREFIX WINE64: the sessions' commands are starts of wine
+# (tests/wine.sh) in the prefix PREFIX.
+use_wine() {
+    # shellcheck source=tests/wine.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+    wine_use "$1" "$2" "$work"
+    under_wine=true
+}
+
 # What the pane shows now, trailing blank lines cut; with -S -, everything
 # it has shown, scroll-back included.
-screen() { tmux capture-pane -p "$@" 2>/dev/null | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+screen() { tmux capture-pane -p "$@" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# Under wine, what wine wrote on its standard error, its window's lines
+# joined where they wrapped.
+wine_messages() { tmux capture-pane -p -J -S - -t test:wine | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+
+# Ends the session with the message "$@" and the screen, and under wine
+# with what wine wrote: a start that wine failed in its own start-up, before
+# the program ran (the program ended, and wine wrote nothing but its line
+# for that), ends it with status 75, which `session` takes as such a start.
+fail_session() {
+    echo "$@"
+    echo "shown:"
+    screen || true
+    if $under_wine; then
+        echo "wine wrote on its standard error (in a window of its own, not on the screen):"
+        wine_messages | tee "$session_dir/wine.txt" || true
+        if [[ -e $status_file ]] && only_failed_start "$session_dir/wine.txt"; then
+            echo "that is wine's failed start: the program never ran"
+            exit 75
+        fi
+    fi
+    exit 1
+}
+
+# session FUNCTION: runs the test's FUNCTION, which starts a session and
+# drives it. Under wine, when wine failed the program's start in its own
+# start-up, it is run again, in a new session, twice at most.
+session() {
+    local attempt status
+    for ((attempt = 1; ; attempt++)); do
+        set +e
+        (
+            set -e
+            "$@"
+        )
+        status=$?
+        set -e
+        if ((status != 75 || attempt == wine_attempts)); then
+            ((status == 0)) || exit "$status"
+            return 0
+        fi
+        echo "$1: wine failed to start the program; starting the session again, attempt $((attempt + 1)) of $wine_attempts"
+    done
+}
 
 # Waits until the pane's screen is exactly $1, or with --end, ends with it;
 # gives up after 20 seconds.
@@ -26,11 +95,7 @@ wait_for_screen() {
     local deadline=$((SECONDS + 20))
     until { $whole && [[ $(screen) == "$1" ]]; } || { ! $whole && [[ $(screen) == *"$1" ]]; }; do
         if ((SECONDS >= deadline)); then
-            echo "the terminal never showed the expected screen; expected$($whole || echo ' at its end'):"
-            printf '%s\n' "$1"
-            echo "shown:"
-            screen
-            exit 1
+            fail_session "the terminal never showed the expected screen; expected$($whole || echo ' at its end'):"$'\n'"$1"
         fi
         sleep 0.05
     done
@@ -41,27 +106,53 @@ wait_for_screen() {
 # at times never notices the end of a pane's process.
 wait_for_end() {
     local deadline=$((SECONDS + 20))
-    until [[ -e $work/status ]]; do
+    until [[ -e $status_file ]]; do
         if ((SECONDS >= deadline)); then
-            echo "the program did not end; shown:" >&2
-            screen >&2
-            exit 1
+            fail_session "the program did not end" >&2
         fi
         sleep 0.05
     done
-    cat "$work/status"
+    cat "$status_file"
+}
+
+# Fails unless the program ends with status $1.
+expect_status() {
+    local status
+    status=$(wait_for_end)
+    if [[ $status != "$1" ]]; then
+        fail_session "exit status $status, expected $1"
+    fi
 }
 
 # The user's earlier work, which a program must leave in the scroll-back.
 earlier=$(seq 1 100 | sed "s/^/earlier line /")
 
-# Starts the command "$@" in the pane, after the earlier lines. The pane's
-# shell stays on after the command, so that its last screen can be read.
+# Starts the command "$@" in the pane of a new session, on a server of its
+# own, after the earlier lines; the servers of the sessions before go. The
+# pane's shell stays on after the command, so that its last screen can be
+# read.
+#
+# Under wine the command's standard error is the terminal of a window of its
+# own: wine makes a Windows program's standard error the console only where
+# its own is a terminal, and writes its own messages there (its desktop
+# process complains now and then that there is no display). The program's
+# standard error is then the console, on the screen, and wine's messages are
+# not: wine_messages shows them.
 start_session() {
+    kill_servers
+    session_dir=$(mktemp -d "$work/session.XXXX")
+    status_file=$session_dir/status
     # shellcheck disable=SC2016
-    tmux new-session -d -x 80 -y 24 -s test \
-        sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; exec sleep 600' \
-        "$work/status" "$@"
+    local pane=(sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; exec sleep 600'
+        "$status_file")
+    if $under_wine; then
+        tmux new-session -d -x 80 -y 24 -s test -n wine 'exec sleep 600'
+        # shellcheck disable=SC2016
+        tmux new-window -t test -n program "${pane[@]}" \
+            sh -c 'exec "$@" 2>"$0"' "$(tmux display-message -p -t test:wine '#{pane_tty}')" "$@"
+    else
+        tmux new-session -d -x 80 -y 24 -s test "${pane[@]}" "$@"
+    fi
 }
 
 # Fails unless the scroll-back still starts with the earlier lines.
@@ -69,8 +160,6 @@ expect_earlier_lines_kept() {
     local history
     history=$(screen -S - -E -)
     if [[ $history != "$earlier"$'\n'* ]]; then
-        echo "the lines written before the program are no longer in the scroll-back; it holds:"
-        printf '%s\n' "$history"
-        exit 1
+        fail_session "the lines written before the program are no longer in the scroll-back; it holds:"$'\n'"$history"
     fi
 }

@@ -18,28 +18,34 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::string expand(std::string_view pattern) {
-    std::string text;
-    const std::string_view placeholder = "{menu}";
-    for (std::size_t at = 0;;) {
-        const std::size_t found = pattern.find(placeholder, at);
-        text += pattern.substr(at, found - at);
-        if (found == std::string_view::npos) {
-            return text;
+// The placeholders of the output column, and the text each stands for.
+const std::pair<std::string_view, std::string> placeholders[] = {
+    {"{menu}", menu},
+    {"{menu before its prompt}", menu.substr(0, menu.rfind('\n') + 1)},
+};
+
+std::string expand(std::string text) {
+    for (const auto& [placeholder, replacement] : placeholders) {
+        for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos; at += replacement.size()) {
+            text.replace(at, placeholder.size(), replacement);
         }
-        text += menu;
-        at = found + placeholder.size();
     }
+    return text;
 }
+
+// The output column of a row whose standard output goes where the runner
+// cannot read it back (to=full, to=closed): nothing is compared there.
+const std::string not_collected = "(not collected)";
 
 struct transcript {
     std::string name;
     std::string input;
-    std::string output;
+    std::optional<std::string> output;  // none where it is not collected
     std::string error;
     int status = 0;
     run_options options;
@@ -91,6 +97,7 @@ void take_option(const std::string& column, transcript& row) {
     else if (key == "to" && value == "full") row.options.to = output_to::full_device;
     else if (key == "to" && value == "closed") row.options.to = output_to::closed_pipe;
     else if (key == "to" && value == "short-file") row.options.to = output_to::short_file;
+    else if (key == "to" && value == "small-pipe") row.options.to = output_to::small_pipe;
     else if (key == "from" && value == "pipe") row.options.from = input_from::pipe;
     else if (key == "from" && value == "endless") row.endless = true;
     else if (key == "from" && value == "directory") row.options.from = input_from::directory;
@@ -126,13 +133,24 @@ std::vector<transcript> load_transcripts() {
             transcript row;
             row.name = columns[0];
             row.input = unescape(columns[1]);
-            row.output = expand(unescape(columns[2]));
             row.error = unescape(columns[3]);
             row.status = std::stoi(columns[4]);
             for (std::size_t i = 5; i < columns.size(); ++i) {
                 take_option(columns[i], row);
             }
-            row.options.file_limit = row.output.size();  // a short file takes the output expected, and no more
+            const bool collected = row.options.to != output_to::full_device && row.options.to != output_to::closed_pipe;
+            if (collected != (columns[2] != not_collected)) {
+                throw std::runtime_error(collected ? not_collected + " is only for to=full and to=closed"
+                                                   : "to=full and to=closed collect no output: the column says " +
+                                                         not_collected);
+            }
+            if (collected) {
+                row.output = expand(unescape(columns[2]));
+                // A short file takes the output expected and no more; a small
+                // pipe has room for one byte more, which a line end would take.
+                row.options.file_limit = row.output->size();
+                row.options.pipe_room = row.output->size() + 1;
+            }
             rows.push_back(row);
         } catch (const std::exception& problem) {
             std::cerr << SIZECONV_TRANSCRIPTS << ":" << number << ": " << problem.what() << "\n";
@@ -154,7 +172,9 @@ TEST_P(Transcript, Matches) {
         GTEST_SKIP() << run.not_run;
     }
     ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.out, row.output);
+    if (row.output) {
+        EXPECT_EQ(run.out, *row.output);
+    }
     EXPECT_EQ(run.err, under_test().windows && row.windows_error ? *row.windows_error : row.error);
     EXPECT_EQ(run.status, row.status);
 }
@@ -352,6 +372,21 @@ TEST(Arguments, AreIgnored) {
     EXPECT_EQ(run.out, menu + "\n" + prompt(3) + "5000 bytes is 4.88281 kilobytes.\n\n" + menu + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
+}
+
+// Input that arrives at once is read at once, up to the size of standard
+// input's buffer: a word that straddles byte 4096 or 8192 of it, where a
+// smaller buffer's read would end, is quoted whole, and the line end after
+// it, which has arrived, is not written again.
+TEST(Input, ThatArrivesAtOnceIsReadAtOnce) {
+    for (const std::size_t straddled : {4096U, 8192U}) {
+        // The word's first two bytes end at the byte straddled.
+        const program_run run = run_program("3" + std::string(straddled - 3, ' ') + "abcdefgh\n");
+        ASSERT_FALSE(run.timed_out);
+        EXPECT_EQ(run.out, menu + "\n" + prompt(3)) << "a word across byte " << straddled;
+        EXPECT_EQ(run.err, "sizeconv: expected a number of bytes, got 'abcdefgh'\n") << "a word across byte " << straddled;
+        EXPECT_EQ(run.status, 1);
+    }
 }
 
 }  // namespace

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Runs console_window.exe, the test of the clear of a Windows console that
-# takes no control sequences, in a real terminal under wine, where it has a
-# console: its exit status says whether only the window was blanked, and
-# its standard error, kept in a file, what it found.
+# takes no control sequences, in a real terminal under wine in the prefix
+# PREFIX, where it has a console: its exit status says whether only the
+# window was blanked, and its standard error, kept in a file, what it found.
+# Wine writes its own messages there too, so a start that wine failed in its
+# own start-up, before the program ran (it wrote nothing but its line for
+# that), is told apart, and started again (tests/wine.sh).
 #
-# usage: window_clear_test.sh EMULATOR... PROGRAM
+# usage: window_clear_test.sh PREFIX WINE64 PROGRAM
 set -euo pipefail
 
 # shellcheck source=tests/tmux_session.sh
 source "$(dirname "$0")/tmux_session.sh"
+# shellcheck source=tests/wine.sh
+source "$(dirname "$0")/wine.sh"
+wine_use "$1" "$2" "$work"
 
-# shellcheck disable=SC2016
-start_session sh -c '"$@" 2>"$0"' "$work/found" "$@"
-status=$(wait_for_end)
-cat "$work/found"
-exit "$status"
+for ((attempt = 1; ; attempt++)); do
+    # shellcheck disable=SC2016
+    start_session sh -c '"$@" 2>"$0"' "$work/found" "${wine_env[@]}" "$3"
+    status=$(wait_for_end)
+    cat "$work/found"
+    if ((status == 0 || attempt == wine_attempts)) || ! only_failed_start "$work/found"; then
+        exit "$status"
+    fi
+    echo "wine failed to start the program in its own start-up, before it ran; starting it again, attempt $((attempt + 1)) of $wine_attempts"
+done
