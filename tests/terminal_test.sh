@@ -113,6 +113,53 @@ output_to_a_file() {
     fi
 }
 
+# A conversion with TERM as $1 says ("unset": none), and the bytes written
+# to the terminal for it, caught as they go out. A terminal that cannot
+# clear (TERM unset, empty or dumb) gets no control sequence at all: the
+# sentence stands below the typed quantity, as on paper. Another gets the
+# clear, cursor home and erase the screen, just before the sentence.
+clear_for_term() {
+    local term=(env TERM="$1")
+    if [[ $1 == unset ]]; then
+        term=(env -u TERM)
+    fi
+    start_session "${term[@]}" "${run[@]}"
+    wait_for_screen --end "$menu"
+    tmux pipe-pane -t test -o "cat >$session_dir/written"
+    tmux send-keys -t test 3 Enter
+    wait_for_screen --end "$menu 3
+
+Enter number of bytes to convert:"
+    tmux send-keys -t test 5000 Enter
+    local sentence='5000 bytes is 4.88281 kilobytes.'
+    local deadline=$((SECONDS + 20))
+    until grep -qF "$sentence" "$session_dir/written" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail_session "the sentence never reached the terminal"
+        sleep 0.05
+    done
+    case $1 in
+    dumb | '' | unset)
+        wait_for_screen --end "Enter number of bytes to convert: 5000
+$sentence
+
+$menu"
+        if LC_ALL=C grep -q $'\e' "$session_dir/written"; then
+            fail_session "with TERM=$1, an escape byte went to the terminal:"$'\n'"$(od -c "$session_dir/written")"
+        fi
+        ;;
+    *)
+        wait_for_screen "$sentence
+
+$menu"
+        if ! LC_ALL=C grep -qF $'\e[H\e[2J'"$sentence" "$session_dir/written"; then
+            fail_session "with TERM=$1, the clear did not go out before the sentence:"$'\n'"$(od -c "$session_dir/written")"
+        fi
+        ;;
+    esac
+    tmux send-keys -t test 9 Enter
+    expect_status 0
+}
+
 # Conversion 8 refuses 1e303 megabytes, whose bytes would be out of range.
 # The refusal clears nothing: the screen keeps the menu, the prompt and the
 # value typed, with the message below them (wrapped at the terminal's 80
@@ -148,7 +195,14 @@ if $trace; then
     done
 else
     # (Not under strace: the trace above is of the first session.)
-    $under_wine || session output_to_a_file
+    # (Not under wine: a Windows console is cleared whatever TERM says, and
+    # output to a file is explained at output_to_a_file.)
+    if ! $under_wine; then
+        session output_to_a_file
+        for term in dumb '' unset xterm-256color; do
+            session clear_for_term "$term"
+        done
+    fi
     session refusal
 fi
 
