@@ -364,7 +364,9 @@ public:
         }
     }
 
-    std::string invalid_token() {
+    // A token of any kind, often not a number at all: words, bytes, numbers
+    // run on, past the limit or out of range, and some numbers that read.
+    std::string odd_token() {
         static const std::vector<std::string> fixed = {"abc", "q", "1e", "1e+", "-", "+", ",", ".", "-.", "inf", "nan", "1e999",
                                                        "-1e999", "99999999999", "0x1A", "1,000", "4.5", "e5", "--1",
                                                        std::string(1, '\0'), "\x1b[2J", "\xff\xfe"};
@@ -393,7 +395,7 @@ TEST(Property, AnyStreamEndsCleanly) {
         std::string stream = make.chance(0.3) ? make.white_space() : "";
         for (int tokens = make.number(0, 12); tokens > 0; --tokens) {
             const int kind = make.number(0, 9);
-            stream += kind < 4 ? make.choice_token(make.number(-2, 12)) : kind < 7 ? make.quantity_token() : make.invalid_token();
+            stream += kind < 4 ? make.choice_token(make.number(-2, 12)) : kind < 7 ? make.quantity_token() : make.odd_token();
             stream += make.white_space();
         }
         if (make.chance(0.5) && !stream.empty()) {

@@ -1,5 +1,5 @@
-# Every document that names the release names this one: the package names
-# in the README, which tell users what to install. (The manual page's header
+# The package names in the README, which tell users what to install, name
+# this release. (The manual page's header
 # is filled in from the project's version when the build is configured.)
 #
 # usage: cmake -DVERSION=X.Y.Z -DSOURCE=DIR -P version_test.cmake
