@@ -42,6 +42,9 @@ function(changelog format output)
   file(READ ${changelog_source} text)
   string(REPLACE "`" "" text "${text}")
   string(REPLACE ";" "\\;" text "${text}")
+  # A "[" in a list's element stops CMake splitting the list until a "]", so
+  # another text stands in for it until the lines are joined again.
+  string(REPLACE "[" "<changelog-bracket>" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(weekdays Thu Fri Sat Sun Mon Tue Wed)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
@@ -86,6 +89,7 @@ function(changelog format output)
   else()
     string(REGEX REPLACE "\n$" "" result "${result}")
   endif()
+  string(REPLACE "<changelog-bracket>" "[" result "${result}")
   file(WRITE ${output} "${result}")
 endfunction()
 
