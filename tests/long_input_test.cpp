@@ -7,7 +7,8 @@
 // little. Where the system refuses that limit, the runner sets another that it
 // enforces, or none, and where it measures no peak for so short a run, the
 // peaks are not compared: the tests say so, and the rest of each run is
-// checked all the same.
+// checked all the same. The runner's measure is itself checked against a
+// child of its own that touches a known amount of memory.
 
 #include "program_text.h"
 #include "run_program.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -44,8 +44,9 @@ constexpr std::uint64_t address_space = 32 << 20;
 #endif
 constexpr long peak_margin_kib = 4096;
 
-// Every run here: output collected, a time bound, and the address-space limit.
-const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space};
+// Every run here: output collected, a time bound, the address-space limit,
+// and the peak measured.
+const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space, true};
 
 const std::string asking_bytes = menu + "\nEnter number of bytes to convert: ";
 
@@ -56,14 +57,17 @@ long measure_short_run() {
     return run.peak_kib;
 }
 
-// That peak, measured once; 0 where the system measures none for a run so short.
+// That peak, measured once; 0 where the system measures none for a run so
+// short, or none for the runner's trial of its unit (a child that touches
+// 64 MiB), which leaves every run unmeasured.
 long short_run_peak_kib() {
     static const long peak = measure_short_run();
     return peak;
 }
 
 const std::string no_peak =
-    "peaks not compared: this system reports no peak resident memory for a run as short as 3 5000 9 (0 KiB)";
+    "peaks not compared: this system reports no peak resident memory (0 KiB) for a run as short as 3 5000 9, or "
+    "for the runner's child that touches 64 MiB";
 
 // Says once in this test program's output what is left unchecked here, and why.
 void note(const std::string& text) {
@@ -88,17 +92,30 @@ void expect_bounded(const program_run& run) {
 }
 
 // A check of the test runner, not of the program: the measure the other
-// runs are held to is a real one, without which their bound would hold for
-// any program. Where the system measures a short run at all, the same run
-// again measures the same, within the margin the others are allowed.
+// runs are held to is a real one, in KiB, without which their bound would
+// hold for any program. A child of the runner's that touches 64 MiB
+// measures at least that, and less than twice that; the short run of the
+// program, less than half of it. A figure in the wrong unit is 1024 times
+// off, and a steady figure cannot be both.
 TEST(Runner, MeasuresPeakMemory) {
     if constexpr (!memory_checked) {
         GTEST_SKIP() << "memory not checked: under an emulator the limit and the peak are the emulator's, if any";
     }
+    constexpr long touched_kib = 64 * 1024;
+    const peak_trial trial = measure_touching(std::uint64_t(touched_kib) * 1024);
+    if (!trial.not_run.empty()) {
+        GTEST_SKIP() << trial.not_run;
+    }
+    if (trial.peak_kib == 0) {
+        GTEST_SKIP() << "peaks not compared: this system reports no peak resident memory for a child that touches "
+                        "64 MiB and ends (0 KiB)";
+    }
+    EXPECT_GE(trial.peak_kib, touched_kib);
+    EXPECT_LT(trial.peak_kib, 2 * touched_kib);
     if (short_run_peak_kib() == 0) {
         GTEST_SKIP() << no_peak;
     }
-    EXPECT_LE(std::labs(measure_short_run() - short_run_peak_kib()), peak_margin_kib);
+    EXPECT_LT(short_run_peak_kib(), touched_kib / 2);
 }
 
 // A quote of a word longer than 40 characters: its first 20 and its last 20.

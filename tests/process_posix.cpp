@@ -1,8 +1,9 @@
 // Running the program as a process on a POSIX system: posix_spawn, pipes
-// polled without blocking, the peak resident memory from wait4. An
-// address-space limit is set on the started program with prlimit where the
-// system has it (Linux); elsewhere such a run starts with fork, and the child
-// sets the limit on itself before exec, as it sets a file-size limit always.
+// polled without blocking, the peak resident memory from wait4, in a unit
+// found by trying (peak_kib). An address-space limit is set on the started
+// program with prlimit where the system has it (Linux); elsewhere such a run
+// starts with fork, and the child sets the limit on itself before exec, as it
+// sets a file-size limit always.
 // Where the system refuses that limit, or lets a mapping past it through,
 // another limit it enforces takes its place, or none: found by trying
 // (memory_bound_for).
@@ -136,6 +137,20 @@ const named_limit memory_limits[] = {
 constexpr int limit_holds = 0;
 constexpr int mapping_granted = 255;
 
+// Waits for the child `pid` forked for a trial (`trying`), which ends by
+// exit: returns its exit status, and its resources used in `usage`.
+int exit_status(pid_t pid, const char* trying, rusage* usage = nullptr) {
+    int status = 0;
+    while (wait4(pid, &status, 0, usage) != pid) {
+        check(errno == EINTR, "wait4");
+    }
+    if (!WIFEXITED(status)) {
+        throw std::runtime_error(std::string(trying) + ": the child ended by signal " +
+                                 std::to_string(WTERMSIG(status)));
+    }
+    return WEXITSTATUS(status);
+}
+
 // Tries the limit `tried` at `bytes` in a child, which sets it on itself and
 // then maps twice as much, untouched. (The runner sets it with prlimit where
 // it has that call, which takes what setrlimit takes.) Returns what fails, or
@@ -153,18 +168,11 @@ std::optional<std::string> try_limit(const named_limit& tried, std::uint64_t byt
             mmap(nullptr, static_cast<std::size_t>(2 * bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANON, -1, 0);
         _exit(mapped == MAP_FAILED ? limit_holds : mapping_granted);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) != pid) {
-        check(errno == EINTR, "waitpid");
-    }
-    if (!WIFEXITED(status)) {
-        throw std::runtime_error("trying a memory limit: the child ended by signal " +
-                                 std::to_string(WTERMSIG(status)));
-    }
-    switch (WEXITSTATUS(status)) {
+    const int status = exit_status(pid, "trying a memory limit");
+    switch (status) {
         case limit_holds: return std::nullopt;
         case mapping_granted: return std::string(tried.name) + " is taken, but a mapping past it goes through";
-        default: return std::string(tried.name) + " is refused (" + std::strerror(WEXITSTATUS(status)) + ")";
+        default: return std::string(tried.name) + " is refused (" + std::strerror(status) + ")";
     }
 }
 
@@ -192,6 +200,48 @@ const memory_bound& memory_bound_for(std::uint64_t bytes) {
         bound.note = "no limit bounds a run's memory here: " + failed;
     }
     return found.emplace(bytes, bound).first->second;
+}
+
+// The peak resident memory (ru_maxrss) that wait4 reports for a child that
+// touches `bytes`, writing to each page of them, and ends.
+long touched_maxrss(std::uint64_t bytes) {
+    const auto size = static_cast<std::size_t>(bytes);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const pid_t pid = fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        void* const mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANON, -1, 0);
+        if (mapped == MAP_FAILED) {
+            _exit(1);
+        }
+        volatile char* const touched = static_cast<volatile char*>(mapped);  // each write made
+        for (std::size_t at = 0; at < size; at += page) {
+            touched[at] = 1;
+        }
+        _exit(0);
+    }
+    rusage usage{};
+    if (exit_status(pid, "measuring a peak", &usage) != 0) {
+        throw std::runtime_error("measuring a peak: the child could not map " + std::to_string(bytes) + " bytes");
+    }
+    return usage.ru_maxrss;
+}
+
+// ru_maxrss counts KiB on most systems and bytes on some (macOS), and is 0
+// for a run too short for the system's accounting. Which, is found once by
+// trying: a child that touches this much reports at least as many bytes, or
+// about a 1024th as many KiB.
+constexpr std::uint64_t unit_trial_bytes = 64 << 20;
+
+// A peak in KiB from wait4's ru_maxrss; 0 where the system measured none for
+// the trial, whose unit is then unknown.
+long peak_kib(long maxrss) {
+    // units of ru_maxrss in a KiB: 1024 for bytes, 1 for KiB, 0 for unknown
+    static const long units = [] {
+        const long trial = touched_maxrss(unit_trial_bytes);
+        return trial == 0 ? 0 : trial >= static_cast<long>(unit_trial_bytes) ? 1024 : 1;
+    }();
+    return units == 0 ? 0 : maxrss / units;
 }
 
 // Starts the program with posix_spawn, and limits its memory from here once
@@ -468,10 +518,8 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     }
     run.out.erase(0, filler);
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-#ifdef __APPLE__
-    run.peak_kib = usage.ru_maxrss / 1024;  // bytes on Apple's systems, KiB on the others
-#else
-    run.peak_kib = usage.ru_maxrss;
-#endif
+    run.peak_kib = options.measure_peak ? peak_kib(usage.ru_maxrss) : 0;
     return run;
 }
+
+peak_trial measure_touching(std::uint64_t bytes) { return {peak_kib(touched_maxrss(bytes)), ""}; }

@@ -254,8 +254,13 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
     check(GetExitCodeProcess(process.get(), &exit_code) != 0, "GetExitCodeProcess");
     run.status = static_cast<int>(exit_code);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION used{};
-    if (QueryInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &used, sizeof used, nullptr) != 0) {
+    if (options.measure_peak &&
+        QueryInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &used, sizeof used, nullptr) != 0) {
         run.peak_kib = static_cast<long>(used.PeakProcessMemoryUsed / 1024);
     }
     return run;
+}
+
+peak_trial measure_touching(std::uint64_t) {
+    return {0, "no trial of the peak measure on Windows: the runner starts no child of its own here"};
 }

@@ -41,6 +41,7 @@ struct run_options {
     std::vector<std::string> args;
     double limit_seconds = 30;  // a run still going then is killed and marked timed out
     std::uint64_t address_space_limit = 0;  // bytes the program may map; 0 for no limit
+    bool measure_peak = false;  // fill program_run::peak_kib (the first such run may try how the system counts it)
     std::uint64_t file_limit = 0;  // for output_to::short_file
     std::uint64_t pipe_room = 0;   // for output_to::small_pipe: at most a page, less one byte
 };
@@ -50,12 +51,21 @@ struct program_run {
     std::string err;
     int status = -1;  // exit status, or 128 + the signal that ended it
     bool timed_out = false;
-    long peak_kib = 0;  // the most resident memory the process had, where the system says; 0 where it does not
+    long peak_kib = 0;  // the most resident memory the process had, where measured and the system says; else 0
     // Where the address-space limit asked for cannot be set here: which limit
     // bounded the run instead, or that none did, and why. Empty where it was set.
     std::string limit_note;
     std::string not_run;  // why the run could not be made on this system (a device it lacks), if it could not
 };
+
+// A check of the runner's own measure of peak memory: what it reports, as
+// program_run::peak_kib, for a child of its own that touches `bytes` (writes
+// to each page of them) and ends; or why this system gets no such child.
+struct peak_trial {
+    long peak_kib = 0;
+    std::string not_run;
+};
+peak_trial measure_touching(std::uint64_t bytes);
 
 // Which program the tests run, and how.
 struct program_under_test {
