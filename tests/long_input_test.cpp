@@ -45,8 +45,10 @@ constexpr std::uint64_t address_space = 32 << 20;
 constexpr long peak_margin_kib = 4096;
 
 // Every run here: output collected, a time bound, the address-space limit,
-// and the peak measured.
-const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space, true};
+// and the peak measured where it is checked (under qemu, the trial that
+// finds the peak's unit forks the emulator, and that child was seen to spin
+// without end).
+const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space, memory_checked};
 
 const std::string asking_bytes = menu + "\nEnter number of bytes to convert: ";
 
