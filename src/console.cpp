@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -45,7 +46,12 @@ public:
         }
         std::memcpy(&buffer_[used_], bytes, count);
         used_ += count;
+        ++writes_;
     }
+
+    // How many writes there have been: one more than before says that
+    // something was written in between.
+    [[nodiscard]] std::uint64_t writes() const { return writes_; }
 
     void flush() {
         if (error_ == 0 && used_ > 0) {
@@ -59,6 +65,7 @@ public:
 private:
     std::string buffer_;  // its size is the room; the first used_ bytes wait to be written
     std::size_t used_ = 0;
+    std::uint64_t writes_ = 0;
     int error_ = 0;
 };
 
@@ -115,14 +122,23 @@ public:
 
     [[nodiscard]] int error() const { return error_; }
 
-    // Whether a line end has arrived that is not yet taken.
-    [[nodiscard]] bool line_end_arrived() const {
-        return std::memchr(bytes_ + at_, '\n', end_ - at_) != nullptr;
+    // Whether the line the prompt stands on has been ended on the screen by
+    // the Enter typed after it: a line end has arrived that is not yet
+    // taken, where the terminal echoes input with output, in what a read got
+    // that waited for it after the prompt went out, with nothing written
+    // since. Input typed ahead was echoed before the prompt, so there the
+    // prompt's line is still open; in a file or a pipe it always is.
+    [[nodiscard]] bool prompt_line_ended() const {
+        return typed_after_output_ && output().writes() == writes_at_read_ &&
+               std::memchr(bytes_ + at_, '\n', end_ - at_) != nullptr;
     }
 
 private:
     void refill() {
         flush_output();
+        static const bool echoed = input_echoed_with_output();  // both stay what they are for the run
+        typed_after_output_ = echoed && !waiting_input_shown();
+        writes_at_read_ = output().writes();
         const input_read got = read_standard_input();
         bytes_ = got.bytes;
         at_ = 0;
@@ -138,6 +154,8 @@ private:
     std::size_t end_ = 0;
     bool ended_ = false;
     int error_ = 0;
+    bool typed_after_output_ = false;  // what the last read got was echoed after the output before it
+    std::uint64_t writes_at_read_ = 0;
 };
 
 standard_input& input() {
@@ -264,13 +282,13 @@ std::string word_at(const number_text& text) {
     return word;
 }
 
-// Ends the run for a number refused at a prompt, or for the end of input
-// there. Unless a line end has been read after the word refused (the Enter
-// that a terminal has echoed), the prompt's line is still open: after Ctrl-D,
-// or at the end of a script with no line end, it is ended first, so that the
-// message starts a line of its own and the output ends with a line end.
+// Ends the run for a number refused at a prompt, or for input that ended or
+// could not be read there. The prompt's line is ended first, so that the
+// message starts a line of its own and a file or a pipe ends with a line
+// end; but not where the Enter typed after the prompt has ended it on the
+// screen already, which would leave an empty line.
 [[noreturn]] void refuse(const std::string& message) {
-    if (!input().line_end_arrived()) {
+    if (!input().prompt_line_ended()) {
         end_line_and_flush();
     }
     fail(message);
@@ -303,7 +321,7 @@ Number read_number(number_text& text, const Expected& expected, std::optional<Nu
         input().take();
     }
     if (input().error() != 0) {
-        fail("cannot read standard input: " + error_text(input().error()));
+        refuse("cannot read standard input: " + error_text(input().error()));
     }
     if (too_long) {
         refuse("expected " + expected() + ", got " + quoted(std::string(text.begin(), text.end())) + ", longer than " +

@@ -16,6 +16,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -100,10 +101,26 @@ void blank_console_window(void* console) {
     SetConsoleCursorPosition(console, COORD{window.Left, window.Top});
 }
 
-bool output_can_be_cleared() {
-    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+bool is_console(DWORD handle) {
+    const HANDLE console = GetStdHandle(handle);
     DWORD mode = 0;
     return console != INVALID_HANDLE_VALUE && console != nullptr && GetConsoleMode(console, &mode);
+}
+
+}  // namespace
+
+bool output_can_be_cleared() {
+    return is_console(STD_OUTPUT_HANDLE);
+}
+
+bool input_echoed_with_output() {
+    return is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE);
+}
+
+bool waiting_input_shown() {
+    return false;
 }
 
 void clear_console() {
@@ -141,6 +158,16 @@ bool output_can_be_cleared() {
     const char* terminal = std::getenv("TERM");
     const bool can_clear = terminal != nullptr && *terminal != '\0' && std::strcmp(terminal, "dumb") != 0;
     return can_clear && isatty(STDOUT_FILENO) == 1;
+}
+
+bool input_echoed_with_output() {
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+// Asked without waiting; a poll that fails says nothing is waiting.
+bool waiting_input_shown() {
+    pollfd standard_input = {STDIN_FILENO, POLLIN, 0};
+    return poll(&standard_input, 1, 0) == 1;
 }
 
 void clear_console() {

@@ -40,6 +40,17 @@ char* format_number(double number, int digits, char (&text)[number_size]);
 // or a Windows console.
 bool output_can_be_cleared();
 
+// Whether what is typed on standard input is shown where standard output
+// is: both are terminals (on Windows, consoles), which echo the keys typed.
+bool input_echoed_with_output();
+
+// Whether input is waiting that a read would return at once, and that the
+// terminal has therefore shown already, before anything written since. A
+// POSIX terminal echoes keys as they are typed, so that is any input
+// waiting; a Windows console echoes them only as the program reads them, so
+// there it is never so.
+bool waiting_input_shown();
+
 // Clears the screen of the terminal or console on standard output, keeping
 // its scroll-back, and puts the cursor at its top left. Output written
 // before must already be flushed. A clear that fails is ignored.

@@ -139,7 +139,7 @@ struct long_number {
     const char* name;
     std::string head;
     char digit;
-    std::string output;  // what the program writes before it gives up: its prompt, ended there
+    std::string output;  // what the program writes before it gives up: its prompt, its line ended
     std::string error;
 };
 
@@ -148,8 +148,7 @@ void PrintTo(const long_number& row, std::ostream* os) { *os << row.name; }
 std::string sevens(std::size_t count) { return std::string(count, '7'); }
 std::string zeros(std::size_t count) { return std::string(count, '0'); }
 
-// No line end has been read when the number passes the limit, so the prompt's
-// line is ended before the message.
+// The prompt's line is ended before the message.
 const long_number long_numbers[] = {
     {"menu_digits", "", '7', menu + "\n", too_long("a menu number", cut(sevens(20), sevens(20)))},
     {"menu_zeros", "", '0', menu + "\n", too_long("a menu number", cut(zeros(20), zeros(20)))},
@@ -202,7 +201,7 @@ TEST(LongNumber, LimitIsExact) {
     EXPECT_EQ(quantity_at_limit.out, asking_bytes + "1 bytes is 0.000976562 kilobytes.\n\n" + menu + "\n");
     EXPECT_EQ(quantity_at_limit.status, 0);
     const program_run quantity_past_limit = run_program({{"3 "}, {"0", number_limit - 1}, {"1.\n9\n"}}, bounded);
-    EXPECT_EQ(quantity_past_limit.out, asking_bytes);
+    EXPECT_EQ(quantity_past_limit.out, asking_bytes + "\n");
     EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", cut(zeros(20), zeros(19) + "1")));
     EXPECT_EQ(quantity_past_limit.status, 1);
 }
@@ -234,7 +233,7 @@ TEST_P(RunOnAtTheLimit, IsAWordNotALongerNumber) {
     const run_on& row = GetParam();
     const program_run run =
         run_program({{"3 " + row.head}, {"0", number_limit - row.head.size()}, {row.next + "\n9\n"}}, bounded);
-    EXPECT_EQ(run.out, asking_bytes);
+    EXPECT_EQ(run.out, asking_bytes + "\n");
     EXPECT_EQ(run.err, "sizeconv: expected a number of bytes, got '" +
                            cut(row.head + zeros(20 - row.head.size()), zeros(20 - row.next.size()) + row.next) + "'\n");
     EXPECT_EQ(run.status, 1);

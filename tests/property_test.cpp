@@ -175,9 +175,8 @@ bool is_sentence_for(const std::string& unit, const std::string& sentence) {
 }
 
 // Walks a run's output cycle by cycle: menu, line end, prompt, sentence and
-// empty line. A run that ends with status 1 ends at a prompt, or just after
-// it with the line end written when no Enter followed the word refused.
-// Returns what is wrong with it, or nothing.
+// empty line. A run that ends with status 1 ends at a prompt, with its line
+// ended, as a run does at the menu. Returns what is wrong with it, or nothing.
 std::string check_run(const program_run& run) {
     if (run.timed_out) {
         return "the run did not end within the limit";
@@ -198,13 +197,13 @@ std::string check_run(const program_run& run) {
         }
         at += menu.size();
         if (at == out.size()) {
-            return run.status == 1 ? "" : "the run ended at the menu prompt with status 0";
+            return "the run ended at the menu prompt, its line not ended";
         }
         if (out[at++] != '\n') {
             return "no line end after the menu read, at byte " + std::to_string(at - 1);
         }
         if (at == out.size()) {
-            return "";  // left the menu, or refused a word there with no Enter after it
+            return "";  // left the menu, or refused a word there
         }
         int choice = 1;
         while (choice <= 8 && out.compare(at, prompt(choice).size(), prompt(choice)) != 0) {
@@ -214,7 +213,10 @@ std::string check_run(const program_run& run) {
             return "no prompt for a quantity at byte " + std::to_string(at);
         }
         at += prompt(choice).size();
-        if (at == out.size() || out.compare(at, std::string::npos, "\n") == 0) {
+        if (at == out.size()) {
+            return "the run ended at a quantity prompt, its line not ended";
+        }
+        if (out.compare(at, std::string::npos, "\n") == 0) {
             return run.status == 1 ? "" : "the run ended at a quantity prompt with status 0";
         }
         const std::size_t end = out.find("\n\n", at);
@@ -495,7 +497,7 @@ std::string check_alone(int choice, const std::string& typed, const placed& wher
         }
         return untruth(choice, typed, run.out.substr(asking.size(), end - asking.size()));
     }
-    if (run.status != 1 || run.out != asking) {
+    if (run.status != 1 || run.out != asking + "\n") {
         return "status " + std::to_string(run.status) + " and output '" +
                escaped(run.out.substr(std::min(asking.size(), run.out.size()))) + "' where a refusal was due";
     }
@@ -607,11 +609,8 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
         }
         std::string error;
         int status = 0;
-        // After a refusal the prompt's line is ended, unless a line end
-        // follows the word refused in the input.
-        const auto line_end_unless_entered = [](const std::string& rest) {
-            return rest.find('\n') == std::string::npos ? "\n" : "";
-        };
+        // After a refusal the prompt's line is ended: output to a pipe ends
+        // with a line end, whatever follows the word refused.
         switch (make.number(0, 5)) {
             case 0:  // a number that leaves
                 stream += make.exit_token() + (make.chance(0.5) ? make.white_space() : "");
@@ -633,7 +632,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                     "abc", "q", ",000", ".", "inf", "nan", "e5", "--1", "-", "+", "99999999999x", "-99999999999,", "9x", "3,"});
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += word + rest;
-                output.push_back(text_piece(menu + line_end_unless_entered(rest)));
+                output.push_back(text_piece(menu + "\n"));
                 error = "sizeconv: expected a menu number, got '" + word + "'\n";
                 status = 1;
                 break;
@@ -643,7 +642,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                 const std::string quantity = make.refused_quantity_token(choice);
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += make.choice_token(choice) + make.white_space() + quantity + rest;
-                output.push_back(text_piece(menu + "\n" + prompt(choice) + line_end_unless_entered(rest)));
+                output.push_back(text_piece(menu + "\n" + prompt(choice) + "\n"));
                 error = place_quantity(choice, quantity).refusal;
                 status = 1;
                 break;
@@ -655,7 +654,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                     "0x10", "1.2.3", "2e3.5"});
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += make.choice_token(choice) + make.white_space() + word + rest;
-                output.push_back(text_piece(menu + "\n" + prompt(choice) + line_end_unless_entered(rest)));
+                output.push_back(text_piece(menu + "\n" + prompt(choice) + "\n"));
                 error = std::string("sizeconv: expected a number of ") + conversions[choice].from + ", got '" + word + "'\n";
                 status = 1;
             }

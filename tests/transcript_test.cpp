@@ -289,7 +289,7 @@ TEST_P(Reading, AsTheManualSays) {
     const program_run run = run_program((row.at_menu ? "" : "4 ") + row.typed + "\n");
     ASSERT_FALSE(run.timed_out);
     if (row.read_as.empty()) {
-        EXPECT_EQ(run.out, asking);
+        EXPECT_EQ(run.out, asking + "\n");
         if (row.out_of_range) {
             const std::string refusal = "sizeconv: '" + row.typed + "' kilobytes is out of range: ";
             EXPECT_EQ(run.err.substr(0, refusal.size()), refusal);
@@ -376,14 +376,13 @@ TEST(Arguments, AreIgnored) {
 
 // Input that arrives at once is read at once, up to the size of standard
 // input's buffer: a word that straddles byte 4096 or 8192 of it, where a
-// smaller buffer's read would end, is quoted whole, and the line end after
-// it, which has arrived, is not written again.
+// smaller buffer's read would end, is quoted whole.
 TEST(Input, ThatArrivesAtOnceIsReadAtOnce) {
     for (const std::size_t straddled : {4096U, 8192U}) {
         // The word's first two bytes end at the byte straddled.
         const program_run run = run_program("3" + std::string(straddled - 3, ' ') + "abcdefgh\n");
         ASSERT_FALSE(run.timed_out);
-        EXPECT_EQ(run.out, menu + "\n" + prompt(3)) << "a word across byte " << straddled;
+        EXPECT_EQ(run.out, menu + "\n" + prompt(3) + "\n") << "a word across byte " << straddled;
         EXPECT_EQ(run.err, "sizeconv: expected a number of bytes, got 'abcdefgh'\n") << "a word across byte " << straddled;
         EXPECT_EQ(run.status, 1);
     }
