@@ -49,11 +49,11 @@ menu=$(<"$(dirname "$0")/menu.txt")
 answer() {
     start_session "${run[@]}"
     wait_for_screen --end "$menu"
-    tmux send-keys -t test "$1" Enter
+    send "$1" Enter
     wait_for_screen --end "$menu $1
 
 Enter number of $3 to convert:"
-    tmux send-keys -t test "$2" Enter
+    send "$2" Enter
 }
 
 # A conversion, answered line by line; then a choice and its quantity typed
@@ -70,18 +70,18 @@ conversions() {
 
 $menu"
     expect_earlier_lines_kept
-    tmux send-keys -t test '3 2048' Enter
+    send '3 2048' Enter
     wait_for_screen "2048 bytes is 2 kilobytes.
 
 $menu"
     if $under_wine; then
-        tmux send-keys -t test 9 Enter
+        send 9 Enter
     else
-        tmux send-keys -t test 3 Enter
+        send 3 Enter
         wait_for_screen --end "$menu 3
 
 Enter number of bytes to convert:"
-        tmux send-keys -t test 5000 C-d C-d
+        send 5000 C-d C-d
         wait_for_screen "5000 bytes is 4.88281 kilobytes.
 
 $menu"
@@ -103,7 +103,7 @@ output_to_a_file() {
         ((SECONDS < deadline)) || fail_session "the program never wrote its prompt to the file"
         sleep 0.05
     done
-    tmux send-keys -t test '3 5000 9' Enter
+    send '3 5000 9' Enter
     expect_status 0
     printf '%s \n%s%s\n\n%s \n' "$menu" 'Enter number of bytes to convert: ' '5000 bytes is 4.88281 kilobytes.' "$menu" |
         od -c >"$work/expected"
@@ -126,11 +126,11 @@ clear_for_term() {
     start_session "${term[@]}" "${run[@]}"
     wait_for_screen --end "$menu"
     tmux pipe-pane -t test -o "cat >$session_dir/written"
-    tmux send-keys -t test 3 Enter
+    send 3 Enter
     wait_for_screen --end "$menu 3
 
 Enter number of bytes to convert:"
-    tmux send-keys -t test 5000 Enter
+    send 5000 Enter
     local sentence='5000 bytes is 4.88281 kilobytes.'
     local deadline=$((SECONDS + 20))
     until grep -qF "$sentence" "$session_dir/written" 2>/dev/null; do
@@ -156,14 +156,58 @@ $menu"
         fi
         ;;
     esac
-    tmux send-keys -t test 9 Enter
+    send 9 Enter
     expect_status 0
+}
+
+# A message about the input starts a line of its own, however the input
+# arrived. Typed ahead: 2, then "1.5 MB" on one line. 1.5 bytes are
+# converted, and MB, whose Enter was echoed before the menu's prompt went
+# out, is refused at that prompt, whose line is then still open.
+typed_ahead() {
+    answer 2 '1.5 MB' bytes
+    expect_status 1
+    wait_for_screen "1.5 bytes is 12 bits, or 0.0117188 kilobits.
+
+$menu
+sizeconv: expected a menu number, got 'MB'"
+}
+
+# Lines pasted at the menu, all echoed at once: the word refused at the
+# menu after the conversion was echoed before that menu.
+pasted() {
+    start_session "${run[@]}"
+    wait_for_screen --end "$menu"
+    paste $'3\n5000\nzz\n'
+    expect_status 1
+    wait_for_screen "5000 bytes is 4.88281 kilobytes.
+
+$menu
+sizeconv: expected a menu number, got 'zz'"
+}
+
+# The end of input typed at a quantity's prompt (Ctrl-D): nothing ended the
+# prompt's line, and the message starts the next.
+end_at_a_prompt() {
+    start_session "${run[@]}"
+    wait_for_screen --end "$menu"
+    send 3 Enter
+    wait_for_screen --end "$menu 3
+
+Enter number of bytes to convert:"
+    send C-d
+    expect_status 1
+    wait_for_screen --end "$menu 3
+
+Enter number of bytes to convert:
+sizeconv: expected a number of bytes, got the end of input"
 }
 
 # Conversion 8 refuses 1e303 megabytes, whose bytes would be out of range.
 # The refusal clears nothing: the screen keeps the menu, the prompt and the
 # value typed, with the message below them (wrapped at the terminal's 80
-# columns), and the run ends with status 1.
+# columns), right below the line of the prompt and the word, which Enter
+# ended; and the run ends with status 1.
 refusal() {
     answer 8 1e303 megabytes
     expect_status 1
@@ -178,7 +222,11 @@ $(fold -w 80 <<<"$message")"
 session conversions
 
 if $trace; then
-    printf '3\n5000\n9\n' | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null
+    step="output to a pipe, under strace"
+    if ! printf '3\n5000\n9\n' | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null; then
+        echo "$step: sent '3 Enter 5000 Enter 9 Enter', expected status 0, got another (its message is above)"
+        exit 1
+    fi
     for log in "$work/terminal.trace" "$work/pipe.trace"; do
         # The one execve is the program's own start; anything else is a child.
         others=$(grep -Ev '^[0-9]+ +(execve\("'"$program"'"|exit_group\(|\+\+\+ exited with)' "$log" || true)
@@ -204,6 +252,11 @@ else
         done
     fi
     session refusal
+    session typed_ahead
+    session pasted
+    if ! $under_wine; then
+        session end_at_a_prompt
+    fi
 fi
 
 echo "terminal session as expected"

@@ -44,12 +44,28 @@ screen() { tmux capture-pane -p "$@" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 # joined where they wrapped.
 wine_messages() { tmux capture-pane -p -J -S - -t test:wine | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
+# What the session was sent, in order, for a failure to show.
+sent=()
+# send KEY...: types the keys (tmux's names: Enter, C-d) into the program's pane.
+send() {
+    sent+=("$*")
+    tmux send-keys -t test "$@"
+}
+# paste TEXT: TEXT arrives at once, as a terminal's paste brings it, each of
+# its line ends as an Enter.
+paste() {
+    sent+=("(pasted) ${1//$'\n'/ Enter }")
+    tmux set-buffer -- "$1"
+    tmux paste-buffer -d -t test
+}
+
 # Ends the session with the message "$@" and the screen, and under wine
 # with what wine wrote: a start that wine failed in its own start-up, before
 # the program ran (the program ended, and wine wrote nothing but its line
 # for that), ends it with status 75, which `session` takes as such a start.
 fail_session() {
-    echo "$@"
+    echo "${step-session}: $*"
+    echo "sent: ${sent[*]-nothing}"
     echo "shown:"
     screen || true
     if $under_wine; then
@@ -68,6 +84,7 @@ fail_session() {
 # start-up, it is run again, in a new session, twice at most.
 session() {
     local attempt status
+    step=$1
     for ((attempt = 1; ; attempt++)); do
         set +e
         (
@@ -140,6 +157,7 @@ earlier=$(seq 1 100 | sed "s/^/earlier line /")
 # not: wine_messages shows them.
 start_session() {
     kill_servers
+    sent=()
     session_dir=$(mktemp -d "$work/session.XXXX")
     status_file=$session_dir/status
     # shellcheck disable=SC2016
