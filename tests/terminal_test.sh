@@ -173,16 +173,23 @@ $menu
 sizeconv: expected a menu number, got 'MB'"
 }
 
-# Lines pasted at the menu, all echoed at once: the word refused at the
-# menu after the conversion was echoed before that menu.
+# Lines pasted at the menu. A POSIX terminal echoes them all at once, so
+# the word refused at the menu after the conversion was shown before that
+# menu, and the prompt's line is still open. A Windows console echoes each
+# line only as the program reads it: there the word stands after the
+# prompt, and its Enter ended the line.
 pasted() {
     start_session "${run[@]}"
     wait_for_screen --end "$menu"
     paste $'3\n5000\nzz\n'
     expect_status 1
+    local prompt_line=$menu
+    if $under_wine; then
+        prompt_line="$menu zz"
+    fi
     wait_for_screen "5000 bytes is 4.88281 kilobytes.
 
-$menu
+$prompt_line
 sizeconv: expected a menu number, got 'zz'"
 }
 
