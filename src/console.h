@@ -36,9 +36,10 @@ void clear_screen();
 // input. Anything else ends the run with status 1 and a message that says
 // what was expected and what was found: a word that is not such a number, a
 // number out of range or longer than 4096 characters, an error reading
-// standard input, or output that can no longer be written. When the input
-// has ended, the prompt's line is ended before the message. The manual page
-// has the grammar in full, and a table of examples that the tests run.
+// standard input, or output that can no longer be written. The prompt's
+// line is ended before the message, unless an Enter typed after the prompt
+// has ended it on the terminal already. The manual page has the grammar in
+// full, and a table of examples that the tests run.
 
 // A menu number: a sign and digits, of any size; one beyond an int's range
 // is returned as the int nearest it. At the end of input it returns `at_end`.
