@@ -3,13 +3,20 @@
 #   changelog(debian OUTPUT)   Debian's format, for the .deb
 #   changelog(rpm OUTPUT)      rpm's %changelog form, for the .rpm (release 1)
 #   changelog_release_date(OUT)  the date of this version's entry
-# CHANGELOG.md has an entry a release, newest first: a heading
+# CHANGELOG.md has a title and an introduction, then may have a section
+# "## Unreleased" for the changes not yet released, which the packages leave
+# out, then an entry a release, newest first: a heading
 # "## VERSION (YYYY-MM-DD)", or "## VERSION (YYYY-MM-DD, HH:MM UTC)" where
 # releases share a day (Debian's changelog wants each newer), then items
 # that start with "- " and go on in lines indented by two blanks. Its newest
-# entry must be this version.
+# release must be this version. Any other line in an entry, or heading, stops
+# the configure, so that no line is left out of the packages unseen.
+# changelog_source, when set before this file is included, names another
+# file to read (the tests' own).
 
-set(changelog_source ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+if(NOT DEFINED changelog_source)
+  set(changelog_source ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
 # An entry's heading: the version, the date's year, month and day, and the time.
 set(changelog_heading "^## ([0-9.]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])(, ([0-9][0-9]:[0-9][0-9]) UTC)?\\)$")
@@ -41,17 +48,32 @@ function(changelog format output)
   endif()
   file(READ ${changelog_source} text)
   string(REPLACE "`" "" text "${text}")
-  string(REPLACE ";" "\\;" text "${text}")
-  # A "[" in a list's element stops CMake splitting the list until a "]", so
-  # another text stands in for it until the lines are joined again.
-  string(REPLACE "[" "<changelog-bracket>" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
   set(weekdays Thu Fri Sat Sun Mon Tue Wed)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   set(result "")
   set(trailer "")
   set(first_version "")
-  foreach(line IN LISTS lines)
+  # Where the line read is: the title and introduction, the Unreleased
+  # section, a release's entry before its first item, or an item.
+  set(place introduction)
+  set(number 0)
+  # Line by line, cut from the text: a CMake list of the lines would join
+  # some (after a "]" or a line's last "\").
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${text}")
+      set(text "")
+    else()
+      string(SUBSTRING "${text}" 0 ${end} line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${text}" ${end} -1 text)
+    endif()
+    math(EXPR number "${number} + 1")
+    set(where "${changelog_source}:${number}")
+    if(line MATCHES "^## " AND place STREQUAL "entry")
+      message(FATAL_ERROR "${where}: the entry above has no item")
+    endif()
     if(line MATCHES "${changelog_heading}")
       set(version ${CMAKE_MATCH_1})
       set(time "12:00")
@@ -74,14 +96,33 @@ function(changelog format output)
         string(APPEND result "* ${weekday} ${month} ${CMAKE_MATCH_4} ${CMAKE_MATCH_2} ${CPACK_PACKAGE_CONTACT} - ${version}-1\n")
         set(trailer "\n")
       endif()
+      set(place entry)
+    elseif(line STREQUAL "## Unreleased")
+      if(NOT place STREQUAL "introduction")
+        message(FATAL_ERROR "${where}: \"## Unreleased\" comes before every release's entry")
+      endif()
+      set(place unreleased)
+    elseif(line MATCHES "^## ")
+      message(FATAL_ERROR "${where}: a heading that is neither \"## Unreleased\" nor a release's, \"## VERSION (YYYY-MM-DD)\" or \"## VERSION (YYYY-MM-DD, HH:MM UTC)\":\n  \"${line}\"")
+    elseif(place STREQUAL "unreleased")
+      # Not in the packages, which are of the released version.
     elseif(line MATCHES "^- (.*)$")
+      if(place STREQUAL "introduction")
+        message(FATAL_ERROR "${where}: an item before any section; a change not yet released goes under \"## Unreleased\"")
+      endif()
       string(APPEND result "${item}${CMAKE_MATCH_1}\n")
-    elseif(line MATCHES "^  (.*)$" AND NOT first_version STREQUAL "")
+      set(place item)
+    elseif(line MATCHES "^  (.*)$" AND place STREQUAL "item")
       string(APPEND result "${more}${CMAKE_MATCH_1}\n")
+    elseif(NOT line STREQUAL "" AND NOT place STREQUAL "introduction")
+      message(FATAL_ERROR "${where}: no line of an item, which starts with \"- \" and goes on indented by two blanks:\n  \"${line}\"")
     endif()
-  endforeach()
+  endwhile()
+  if(place STREQUAL "entry")
+    message(FATAL_ERROR "${changelog_source}: the last entry has no item")
+  endif()
   if(NOT first_version STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "CHANGELOG.md's newest entry is ${first_version}, but the project is ${PROJECT_VERSION}")
+    message(FATAL_ERROR "${changelog_source}'s newest release is '${first_version}', but the project is ${PROJECT_VERSION}")
   endif()
   if(format STREQUAL "debian")
     string(APPEND result "${trailer}")
@@ -89,7 +130,6 @@ function(changelog format output)
   else()
     string(REGEX REPLACE "\n$" "" result "${result}")
   endif()
-  string(REPLACE "<changelog-bracket>" "[" result "${result}")
   file(WRITE ${output} "${result}")
 endfunction()
 
