@@ -275,16 +275,93 @@ int conversion_chosen(const std::string& text) {
     return one_digit && text[first] >= '1' && text[first] <= '8' ? text[first] - '0' : 0;
 }
 
-// Each row typed where the row says (a quantity is asked for by conversion 4,
-// kilobytes to bytes), then the end of input, and the run checked against
-// what the row states. A menu number read ends the run when it is outside 1
-// to 8, and otherwise asks for that conversion's quantity, which is then read
-// from what the row leaves. A quantity read is the sentence's quantity, and
-// its bytes the sentence's figure, each written to six digits; what the row
-// leaves is then read at the menu. A word that is no number, or a quantity
-// out of range, ends the run with an error that quotes it, and no sentence.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole number's value as its shortest text: no plus sign, no leading
+// zeros, a minus sign only before a digit that is not 0.
+std::string whole_number(const std::string& text) {
+    const bool negative = text[0] == '-';
+    const std::size_t first = text.find_first_not_of("+-0");
+    return first == std::string::npos ? "0" : (negative ? "-" : "") + text.substr(first);
+}
+
+// What the manual's grammar makes of a row's typed text, found from the text
+// alone: the number read, as the program writes it (a menu number whole, a
+// quantity to six digits), and what is left unread; or no number at all.
+struct grammar_reading {
+    std::optional<std::string> read_as;  // none for no number
+    std::string left;
+};
+
+// The longest start of `typed` that the grammar continues as a number of the
+// kind asked for (a decimal point or an exponent marker taken even when no
+// digit follows it) is the number read, and the rest is left, when the start
+// is a whole number and the rest begins with white space or with what can
+// begin the number read next: a sign, a digit, or after a menu number a
+// decimal point. Otherwise the word is no number, refused whole.
+grammar_reading by_the_grammar(const std::string& typed, bool at_menu) {
+    std::size_t at = 0;
+    if (at < typed.size() && (typed[at] == '+' || typed[at] == '-')) {
+        ++at;
+    }
+    const std::size_t digits_from = at;
+    while (at < typed.size() && is_digit(typed[at])) {
+        ++at;
+    }
+    bool digit = at > digits_from;
+    bool complete = digit;
+    if (!at_menu) {
+        if (at < typed.size() && typed[at] == '.') {
+            const std::size_t fraction_from = ++at;
+            while (at < typed.size() && is_digit(typed[at])) {
+                ++at;
+            }
+            digit = digit || at > fraction_from;
+            complete = digit;
+        }
+        if (digit && at < typed.size() && (typed[at] == 'e' || typed[at] == 'E')) {
+            ++at;
+            if (at < typed.size() && (typed[at] == '+' || typed[at] == '-')) {
+                ++at;
+            }
+            const std::size_t exponent_from = at;
+            while (at < typed.size() && is_digit(typed[at])) {
+                ++at;
+            }
+            complete = at > exponent_from;
+        }
+    }
+    const std::string number = typed.substr(0, at);
+    const std::string left = typed.substr(at);
+    const bool may_follow = left.empty() || std::isspace(static_cast<unsigned char>(left[0])) || is_digit(left[0]) ||
+                            left[0] == '+' || left[0] == '-' || (at_menu && left[0] == '.');
+    if (!complete || !may_follow) {
+        return {std::nullopt, ""};
+    }
+    return {at_menu ? whole_number(number) : written(number), left};
+}
+
+// Each row's cells against what the grammar makes of its typed text: the
+// number read (for a quantity out of range, that one is read at all) and
+// what is left. Then the row typed where it says (a quantity is asked for by
+// conversion 4, kilobytes to bytes), then the end of input, and the run
+// checked against the row. A menu number read ends the run when it is
+// outside 1 to 8, and otherwise asks for that conversion's quantity, which is
+// then read from what the row leaves. A quantity read is the sentence's
+// quantity, and its bytes the sentence's figure, each written to six digits;
+// what the row leaves is then read at the menu. A word that is no number, or
+// a quantity out of range, ends the run with an error that quotes it, and no
+// sentence.
 TEST_P(Reading, AsTheManualSays) {
     const reading& row = GetParam();
+    const grammar_reading expected = by_the_grammar(row.typed, row.at_menu);
+    if (row.out_of_range) {
+        EXPECT_TRUE(expected.read_as) << "the grammar makes no number of '" << row.typed << "'";
+    } else {
+        EXPECT_EQ(row.read_as, expected.read_as.value_or("")) << "Read as: the number in '" << row.typed << "'";
+    }
+    EXPECT_EQ(row.left, expected.left) << "Left unread: what follows the number in '" << row.typed << "'";
+
     const std::string asking = row.at_menu ? menu : menu + "\n" + prompt(4);
     const program_run run = run_program((row.at_menu ? "" : "4 ") + row.typed + "\n");
     ASSERT_FALSE(run.timed_out);
@@ -308,6 +385,7 @@ TEST_P(Reading, AsTheManualSays) {
     if (row.at_menu) {
         choice = conversion_chosen(row.read_as);
         if (choice == 0) {
+            // What is left is never read: the run has ended.
             EXPECT_EQ(run.out, before);
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.status, 0);
@@ -375,15 +453,23 @@ TEST(Arguments, AreIgnored) {
 }
 
 // Input that arrives at once is read at once, up to the size of standard
-// input's buffer: a word that straddles byte 4096 or 8192 of it, where a
-// smaller buffer's read would end, is quoted whole.
+// input's buffer, which is at least what a pipe holds by default on Linux,
+// 64 KiB. A word that straddles a power of two below that, where a smaller
+// buffer's read would end, is quoted whole. Past it, up to twice as far
+// (what a larger buffer would take), a word is quoted whole or cut exactly
+// where a read of a full buffer ends.
 TEST(Input, ThatArrivesAtOnceIsReadAtOnce) {
-    for (const std::size_t straddled : {4096U, 8192U}) {
-        // The word's first two bytes end at the byte straddled.
-        const program_run run = run_program("3" + std::string(straddled - 3, ' ') + "abcdefgh\n");
+    constexpr std::size_t read_at_once = 64 * 1024;
+    constexpr std::size_t word_start = 2;  // bytes of the word before the byte straddled
+    for (std::size_t straddled = 1024; straddled <= 2 * read_at_once; straddled *= 2) {
+        const program_run run = run_program("3" + std::string(straddled - 1 - word_start, ' ') + "abcdefgh\n");
         ASSERT_FALSE(run.timed_out);
         EXPECT_EQ(run.out, menu + "\n" + prompt(3) + "\n") << "a word across byte " << straddled;
-        EXPECT_EQ(run.err, "sizeconv: expected a number of bytes, got 'abcdefgh'\n") << "a word across byte " << straddled;
+        const std::string whole = "sizeconv: expected a number of bytes, got 'abcdefgh'\n";
+        const std::string cut = "sizeconv: expected a number of bytes, got 'ab'\n";
+        if (straddled < read_at_once || run.err != cut) {
+            EXPECT_EQ(run.err, whole) << "a word across byte " << straddled;
+        }
         EXPECT_EQ(run.status, 1);
     }
 }
