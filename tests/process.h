@@ -31,6 +31,15 @@ private:
     std::size_t at_ = 0;
 };
 
+// The environment the program runs in, as NAME=VALUE entries: the runner's
+// own (`inherited`) but for the variables that could change what the program
+// does or writes, TERM and the locale's (LANG, LANGUAGE, LC_*), which every
+// run gets fixed, whatever the environment the tests were started in: TERM
+// names a terminal that can clear (so the program asks whether its output is
+// one), and the locale is C. Then changed as `options.environment` says.
+// Names are compared ignoring case, as Windows does.
+std::vector<std::string> program_environment(const std::vector<std::string>& inherited, const run_options& options);
+
 // Runs `command` (the emulator's words, if any, then the program and its
 // arguments) as the options say, with what `feed` hands out on its standard
 // input for input_from::pipe and input_from::open (for

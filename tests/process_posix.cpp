@@ -247,7 +247,7 @@ long peak_kib(long maxrss) {
 // Starts the program with posix_spawn, and limits its memory from here once
 // it has started: it reads nothing until the input goes out, so the limit
 // holds for all it does with the input.
-pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
+pid_t spawn(char* const* argv, char* const* envp, const run_options& options, const pipe_ends& in, const pipe_ends& out,
             const pipe_ends& err, const memory_bound& bound) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -278,7 +278,7 @@ pid_t spawn(char* const* argv, const run_options& options, const pipe_ends& in, 
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
@@ -310,8 +310,8 @@ constexpr off_t short_file_start = off_t(1) << 30;
 // than `file_limit` bytes from there: a write past them fails with EFBIG,
 // since SIGXFSZ is ignored. Never returns; a program that cannot be started
 // ends with 127 and says why on the standard error collected.
-[[noreturn]] void become(char* const* argv, const run_options& options, const pipe_ends& in, const pipe_ends& out,
-                         const pipe_ends& err, int file, const memory_bound& bound) {
+[[noreturn]] void become(char* const* argv, char** envp, const run_options& options, const pipe_ends& in,
+                         const pipe_ends& out, const pipe_ends& err, int file, const memory_bound& bound) {
     const auto open_as = [](const char* path, int flags, int fd) {
         const int opened = open(path, flags);
         return opened >= 0 && dup2(opened, fd) >= 0 && close(opened) == 0;
@@ -346,6 +346,7 @@ constexpr off_t short_file_start = off_t(1) << 30;
         ok = ok && setrlimit(*bound.limit, &limit) == 0;
     }
     if (ok) {
+        environ = envp;  // execvp runs the program with this one, and searches PATH as execve would not
         execvp(argv[0], argv);
     }
     const char* reason = std::strerror(errno);
@@ -427,6 +428,16 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> inherited;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        inherited.emplace_back(*entry);
+    }
+    std::vector<std::string> variables = program_environment(inherited, options);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
 
     std::optional<scratch_file> file;
     if (options.to == output_to::short_file) {
@@ -442,10 +453,10 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
         pid = fork();
         check(pid >= 0, "fork");
         if (pid == 0) {
-            become(argv.data(), options, in, out, err, file ? file->fd() : -1, bound);
+            become(argv.data(), envp.data(), options, in, out, err, file ? file->fd() : -1, bound);
         }
     } else {
-        pid = spawn(argv.data(), options, in, out, err, bound);
+        pid = spawn(argv.data(), envp.data(), options, in, out, err, bound);
     }
     close_fd(in.read);
     close_fd(out.write);

@@ -5,9 +5,11 @@
 
 #include "process.h"
 
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -128,6 +130,25 @@ DWORD WINAPI collect_output(void* argument) {
     return 0;
 }
 
+// The program's environment block: the entries of program_environment, each
+// ended by a null character, and one more after the last.
+std::string environment_block(const run_options& options) {
+    std::vector<std::string> inherited;
+    char* const strings = GetEnvironmentStringsA();
+    check(strings != nullptr, "GetEnvironmentStrings");
+    for (const char* entry = strings; *entry != '\0'; entry += std::strlen(entry) + 1) {
+        inherited.emplace_back(entry);
+    }
+    FreeEnvironmentStringsA(strings);
+    std::string block;
+    for (const std::string& entry : program_environment(inherited, options)) {
+        block += entry;
+        block.push_back('\0');
+    }
+    block.push_back('\0');
+    return block;
+}
+
 handle start_thread(LPTHREAD_START_ROUTINE routine, pipe_work& work) {
     HANDLE thread = CreateThread(nullptr, 0, routine, &work, 0, nullptr);
     check(thread != nullptr, "CreateThread");
@@ -192,10 +213,11 @@ program_run run_process(const std::vector<std::string>& command, input_feed& fee
           "SetInformationJobObject");
 
     std::string line = command_line(command);
+    std::string environment = environment_block(options);
     PROCESS_INFORMATION started{};
     for (int attempt = 1;; ++attempt) {
         std::string words = line;  // CreateProcess may write to it
-        if (CreateProcessA(nullptr, words.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+        if (CreateProcessA(nullptr, words.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, environment.data(), nullptr,
                            &startup, &started) != 0) {
             break;
         }

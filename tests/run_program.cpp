@@ -7,6 +7,8 @@
 #include "process.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,7 +26,47 @@ std::string without_carriage_returns(const std::string& text) {
     return result;
 }
 
+// The variables fixed for every run, before the options change them.
+const char* const fixed_variables[] = {"TERM=xterm", "LC_ALL=C"};
+
+// An entry's name in capitals, as Windows compares names, ignoring case: up
+// to its first '=' past its first character (Windows keeps each drive's
+// directory in entries such as "=C:=C:\\").
+std::string name_of(const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('=', 1));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
+}
+
+bool fixed_by_runner(const std::string& name) {
+    return name == "TERM" || name == "LANG" || name == "LANGUAGE" || name.rfind("LC_", 0) == 0;
+}
+
 }  // namespace
+
+std::vector<std::string> program_environment(const std::vector<std::string>& inherited, const run_options& options) {
+    std::vector<std::string> environment;
+    for (const std::string& entry : inherited) {
+        if (!fixed_by_runner(name_of(entry))) {
+            environment.push_back(entry);
+        }
+    }
+    std::vector<std::string> changes(std::begin(fixed_variables), std::end(fixed_variables));
+    changes.insert(changes.end(), options.environment.begin(), options.environment.end());
+    for (const std::string& change : changes) {
+        const std::string name = name_of(change);
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [&](const std::string& entry) { return name_of(entry) == name; }),
+                          environment.end());
+        if (change.find('=', 1) != std::string::npos) {
+            environment.push_back(change);
+        }
+    }
+    // In order, as Windows keeps a process's environment.
+    std::stable_sort(environment.begin(), environment.end(),
+                     [](const std::string& one, const std::string& other) { return name_of(one) < name_of(other); });
+    return environment;
+}
 
 input_feed::input_feed(std::vector<input_part> parts) : parts_(std::move(parts)) { next_block(); }
 

@@ -44,6 +44,9 @@ struct run_options {
     bool measure_peak = false;  // fill program_run::peak_kib (the first such run may try how the system counts it)
     std::uint64_t file_limit = 0;  // for output_to::short_file
     std::uint64_t pipe_room = 0;   // for output_to::small_pipe: at most a page, less one byte
+    // Changes to the environment every run gets (program_environment in
+    // process.h): NAME=VALUE sets a variable, NAME alone unsets it.
+    std::vector<std::string> environment{};
 };
 
 struct program_run {

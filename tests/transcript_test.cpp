@@ -106,6 +106,8 @@ void take_option(const std::string& column, transcript& row) {
     else if (key == "from" && value == "open") row.options.from = input_from::open;
     else if (key == "only" && (value == "posix" || value == "windows")) row.only = value;
     else if (key == "windows-error") row.windows_error = unescape(value);
+    else if (key == "env" && value.find('=') != std::string::npos) row.options.environment.push_back(value);
+    else if (key == "unset" && !value.empty() && value.find('=') == std::string::npos) row.options.environment.push_back(value);
     else throw std::runtime_error("unknown option '" + column + "'");
 }
 
