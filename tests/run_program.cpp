@@ -26,8 +26,9 @@ std::string without_carriage_returns(const std::string& text) {
     return result;
 }
 
-// The variables fixed for every run, before the options change them.
-const char* const fixed_variables[] = {"TERM=xterm", "LC_ALL=C"};
+// The variables fixed for every run, before the options change them: those
+// of every test's own environment (tests/CMakeLists.txt).
+const char* const fixed_variables[] = {SIZECONV_FIXED_ENVIRONMENT};
 
 // An entry's name in capitals, as Windows compares names, ignoring case: up
 // to its first '=' past its first character (Windows keeps each drive's
