@@ -10,34 +10,44 @@ PACKAGES ?= packages
 
 all: build
 
-# Runs the command that follows with its output kept back, shown only if it fails.
-QUIET = sh -c 'out=$$("$$@" 2>&1) || { printf "%s\n" "$$out"; exit 1; }' quiet
+# STEP WHAT COMMAND...: runs COMMAND, saying WHAT it does as it starts and
+# the seconds it took when it ends; its output is kept back, and shown under
+# a line naming the step when it fails. make run says nothing but what the
+# program says (SAY is `:` for it and what it needs).
+SAY = printf
+STEP = sh -c 'start=$$(date +%s); $(SAY) "%s ... " "$$0"; \
+	if out=$$("$$@" 2>&1); then $(SAY) "%s s\n" $$(($$(date +%s) - start)); \
+	else status=$$?; $(SAY) "\n"; printf "%s failed after %s s, with status %s: %s\n%s\n" "$$0" $$(($$(date +%s) - start)) $$status "$$*" "$$out"; exit $$status; fi'
 
 # A new build folder is configured, and so is one that exists whenever
 # CMAKE_ARGS is given, so that the options given always reach the cache.
 configure:
 	@if [ -n "$(strip $(CMAKE_ARGS))" ] || [ ! -f $(BUILD)/CMakeCache.txt ]; then \
-		echo "configuring $(BUILD)/"; $(QUIET) cmake -S . -B $(BUILD) $(CMAKE_ARGS); fi
+		$(STEP) "configuring $(BUILD)/" cmake -S . -B $(BUILD) $(CMAKE_ARGS); fi
 
 build: configure
-	@$(QUIET) cmake --build $(BUILD) -j $(JOBS)
+	@$(STEP) "building $(BUILD)/" cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, then the program: its own exit status (1 after a typo,
 # with its message) is no failure of make's.
+run: SAY = :
 run: configure
-	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
+	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	@$(BUILD)/sizeconv || true
 
-# A filter or a build that finds no test is a failure, not a pass. Why a
-# group of tests was skipped is said at the end.
+# The other builds that the tests need, one at a time, each said with its
+# time: the configure step lists them in test-builds.txt (the target
+# test_builds makes the same ones). A filter or a build that finds no test
+# is a failure, not a pass. Why a group of tests was skipped is said at the end.
 test: build
-	@$(QUIET) cmake --build $(BUILD) --target test_builds -j $(JOBS)
+	@for name in $$(cat $(BUILD)/test-builds.txt); do \
+		$(STEP) "building $(BUILD)/$$name" cmake --build $(BUILD) --target $$name -j $(JOBS) || exit; done
 	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS); status=$$?; \
 		cat $(BUILD)/skipped-groups.txt 2>/dev/null; exit $$status
 
 # Builds what it installs (the program, with its manual page) and nothing else.
 install: configure
-	@$(QUIET) cmake --build $(BUILD) --target sizeconv -j $(JOBS)
+	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	cmake --install $(BUILD)
 
 # Every package of cmake/builds.cmake that this machine's tools can make;

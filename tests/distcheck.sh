@@ -9,17 +9,10 @@
 # usage: distcheck.sh ARCHIVE
 set -euo pipefail
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/package_checks.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Runs a command with its output kept back, shown only if it fails.
-quietly() {
-    local said
-    said=$("$@" 2>&1) || { echo "$said"; echo "failed: $*"; return 1; }
-}
-
-tar xzf "$archive" -C "$work"
+step "unpacking the archive" tar xzf "$archive" -C "$work"
 top=$(basename "$archive" .tar.gz)
 source=$work/$top
 [[ -f $source/CMakeLists.txt ]] || { echo "the archive has no top folder $top/ with the source"; exit 1; }
@@ -28,21 +21,18 @@ if GIT_CEILING_DIRECTORIES=$work git -C "$source" rev-parse --git-dir &>/dev/nul
     exit 1
 fi
 cd "$source"
-quietly cmake -S . -B build -DSIZECONV_WERROR=ON -DSIZECONV_QUICK_TESTS_ONLY=ON
-quietly cmake --build build -j "$jobs"
-ctest --test-dir build --no-tests=error -L quick -j "$jobs" | tail -n 3
-quietly env DESTDIR="$work/root" cmake --install build --prefix /usr/local
+step "configuring" cmake -S . -B build -DSIZECONV_WERROR=ON -DSIZECONV_QUICK_TESTS_ONLY=ON >/dev/null
+step "building" cmake --build build -j "$jobs" >/dev/null
+step "the quick tests" ctest --test-dir build --no-tests=error -L quick -j "$jobs" | tail -n 3
+step "installing" env DESTDIR="$work/root" cmake --install build --prefix /usr/local >/dev/null
 installed=$work/root/usr/local
-failed=0
 for file in bin/sizeconv share/man/man1/sizeconv.1.gz share/doc/sizeconv/README.md share/doc/sizeconv/LICENSE; do
-    [[ -f $installed/$file ]] || { echo "not installed: $file"; failed=1; }
+    [[ -f $installed/$file ]] || problem "not installed: $file"
 done
 ((failed == 0)) || exit 1
-printf '1 8192 9\n' | "$installed/bin/sizeconv" | grep -q '8192 bits is 1024 bytes or 8 kilobits$' ||
-    { echo "the installed program does not convert"; exit 1; }
-needed=$(readelf --dynamic "$installed/bin/sizeconv")
+expect_run "the installed program" '1 8192 9\n' 0 'Enter number of bits to convert: 8192 bits is 1024 bytes or 8 kilobits' "$installed/bin/sizeconv"
+needed=$(step "readelf --dynamic (the installed program)" readelf --dynamic "$installed/bin/sizeconv")
 for library in libc.so libstdc++.so; do
-    grep -q "(NEEDED).*\[$library" <<<"$needed" ||
-        { echo "the installed program does not take the shared $library:"; echo "$needed"; exit 1; }
+    grep -q "(NEEDED).*\[$library" <<<"$needed" || problem "the installed program does not take the shared $library:"$'\n'"$needed"
 done
-echo "$top: built outside git, quick tests passed, installed the program (on the shared C and C++ libraries), the manual page, the README and the licence"
+finish "$top: built outside git, quick tests passed, installed the program (on the shared C and C++ libraries), the manual page, the README and the licence"

@@ -27,7 +27,7 @@ wine_step "starting wine's services" "$wine64" cmd /c exit
 msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
 [[ -f $msi ]] || { echo "no installer in $windows_build: build the target test_builds first"; exit 1; }
 windows_msi=$(wine_step "winepath (the installer)" "$wine64" winepath -w "$msi")
-product=$(msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
+product=$(step "msiinfo export (the product code)" msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 folder=$WINEPREFIX/drive_c/Program\ Files/sizeconv
 shortcuts() { find "$WINEPREFIX/drive_c" -name sizeconv.lnk; }
@@ -37,8 +37,8 @@ registered() {
     local status=0
     wine_run "$wine64" reg query "$uninstall_key" >"$work/registered.txt" || status=$?
     if ((status > 1)); then
-        echo "reg query $uninstall_key failed with status $status; wine wrote on standard error:"
-        cat "$work/registered.txt" "$wine_err"
+        cat "$wine_err" >>"$work/registered.txt"
+        step_failed "reg query (whether Windows lists the program)" "$status" "0 or 1" "$work/registered.txt" "${wine_ran[@]}"
         exit 1
     fi
     return "$status"
@@ -64,7 +64,7 @@ fi
 wine_step "msiexec /i" "$wine64" msiexec /i "$windows_msi" /qn || failed=1
 
 # The files, and nothing else.
-listing=$(cd "$folder" && ls -A)
+listing=$(ls -A "$folder" 2>&1 || true)
 echo "installed in C:\\Program Files\\sizeconv:" $listing
 [[ $listing == $'LICENSE.txt\nREADME.md\nsizeconv.exe' ]] || problem "Program Files\\sizeconv holds: $listing"
 cmp -s "$folder/LICENSE.txt" "$source_dir/LICENSE" || problem "LICENSE.txt is not the licence"

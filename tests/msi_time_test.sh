@@ -13,7 +13,7 @@ msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
 wixl=$(command -v wixl)
 printf '#!/bin/sh\nsleep 1.5\nexec "%s" "$@"\n' "$wixl" >"$work/wixl"
 chmod +x "$work/wixl"
-cmake -Dwixl_path="$work/wixl" -DMSI="$work/late.msi" -P "$windows_build/msi.cmake"
+step "making the installer again, wixl started 1.5 s late" cmake -Dwixl_path="$work/wixl" -DMSI="$work/late.msi" -P "$windows_build/msi.cmake"
 cmp "$msi" "$work/late.msi" ||
     problem "made 1.5 s later, the installer differs:"$'\n'"$(msiinfo suminfo "$msi")"$'\n'"$(msiinfo suminfo "$work/late.msi")"
 finish "msi: the same when made slowly"

@@ -24,25 +24,25 @@ source "$(dirname "$0")/package_checks.sh"
 
 # Each check makes, and unpacks, only the packages it reads.
 make_tar() {
-    cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+    step "making the .tar.gz" cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
     tarball=$(echo "$work"/packages/sizeconv-*.tar.gz)
     mkdir "$work/tar"
-    tar xzf "$tarball" -C "$work/tar"
+    step "unpacking the .tar.gz" tar xzf "$tarball" -C "$work/tar"
     tar_program=$(echo "$work"/tar/*/bin/sizeconv)
 }
 make_deb() {
-    cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+    step "making the .deb" cpack --config "$deb_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
     deb=$(echo "$work"/packages/sizeconv_*.deb)
     mkdir "$work/deb"
-    dpkg-deb -x "$deb" "$work/deb"
+    step "unpacking the .deb" dpkg-deb -x "$deb" "$work/deb"
     deb_program=$work/deb/usr/bin/sizeconv
 }
 make_zip() {
     [[ -n $windows_build ]] || return 0
-    cpack --config "$windows_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+    step "making the .zip" cpack --config "$windows_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
     zip=$(echo "$work"/packages/sizeconv-*.zip)
     mkdir "$work/zip"
-    (cd "$work/zip" && cmake -E tar xf "$zip")
+    (cd "$work/zip" && step "unpacking the .zip" cmake -E tar xf "$zip")
 }
 
 # Checks that the listing $2 of package $1 has an entry ending in each of the rest.
@@ -66,11 +66,12 @@ check_contents() {
     [[ $(dpkg-deb -f "$deb" Package) == sizeconv ]] || problem "the .deb's package is not named sizeconv"
     # The .deb's program uses the distribution's C++ runtime; the .tar.gz's carries its own.
     [[ $(dpkg-deb -f "$deb" Depends) == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $(dpkg-deb -f "$deb" Depends)"
-    readelf -d "$deb_program" | grep -q 'NEEDED.*libstdc++' || problem "the .deb's program does not use the shared C++ runtime"
-    ! readelf -d "$tar_program" | grep -q 'NEEDED.*libstdc++' || problem "the .tar.gz's program needs the shared C++ runtime"
+    grep -q 'NEEDED.*libstdc++' <<<"$(step "readelf -d (the .deb's program)" readelf -d "$deb_program")" ||
+        problem "the .deb's program does not use the shared C++ runtime"
+    ! grep -q 'NEEDED.*libstdc++' <<<"$(step "readelf -d (the .tar.gz's program)" readelf -d "$tar_program")" ||
+        problem "the .tar.gz's program needs the shared C++ runtime"
     for program in "$tar_program" "$deb_program"; do
-        [[ $(printf '3 5000 9\n' | "${emulator[@]}" "$program" | grep -c '5000 bytes is 4.88281 kilobytes.') == 1 ]] ||
-            problem "the packaged program $program does not convert"
+        expect_run "the packaged program" '3 5000 9\n' 0 'Enter number of bytes to convert: 5000 bytes is 4.88281 kilobytes.' "${emulator[@]}" "$program"
     done
     warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -t -ww -man -z 2>&1)
     [[ -z $warnings ]] || problem "the manual page renders with warnings: $warnings"
@@ -99,13 +100,13 @@ check_hardening() {
     # Fortified functions: the program's every fortifiable call is proven
     # safe when compiled, so none is left to find in it; the flag itself must
     # be in each of its compile commands.
-    commands=$(grep -E '"command": .*/src/[a-z_]+\.cpp' "$deb_build/compile_commands.json")
+    commands=$(grep -E '"command": .*/src/[a-z_]+\.cpp' "$deb_build/compile_commands.json" || true)
     [[ -n $commands ]] || problem "$deb_build/compile_commands.json holds no compile command of the program"
     if grep -v -- '-D_FORTIFY_SOURCE=2' <<<"$commands"; then
         problem "$deb_program: the commands above compile it without -D_FORTIFY_SOURCE=2"
     fi
     if [[ -n $windows_build ]]; then
-        header=$(x86_64-w64-mingw32-objdump -p "$work"/zip/*/sizeconv.exe)
+        header=$(step "objdump -p (sizeconv.exe)" x86_64-w64-mingw32-objdump -p "$work"/zip/*/sizeconv.exe)
         grep -E '^DllCharacteristics' -A8 <<<"$header"
         for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
             grep -qE "^[[:space:]]+$flag\$" <<<"$header" || problem "sizeconv.exe's header lacks $flag"

@@ -18,7 +18,7 @@ emulator=("$@")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 
-cpack --config "$rpm_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+step "making the .rpm" cpack --config "$rpm_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 package=$(echo "$work"/packages/sizeconv-*.rpm)
 echo "$(basename "$package")"
 
@@ -67,10 +67,10 @@ FIELDS
     root=$work/root
     mkdir -p "$root"/usr/{bin,lib,share/{doc,licenses,man/man1}}
     rpm=(rpm --root "$root" --dbpath /var/lib/rpm)
-    "${rpm[@]}" --initdb
+    step "rpm --initdb (an empty root)" "${rpm[@]}" --initdb
     before=$(cd "$root" && find . -path ./var/lib/rpm -prune -o -print | sort)
-    "${rpm[@]}" -i --nodeps --ignorearch "$package"
-    installed=$("${rpm[@]}" -ql sizeconv)
+    step "installing the package" "${rpm[@]}" -i --nodeps --ignorearch "$package"
+    installed=$(step "listing its files" "${rpm[@]}" -ql sizeconv)
     echo "installed:"$'\n'"$installed"
     for file in /usr/bin/sizeconv /usr/share/man/man1/sizeconv.1.gz /usr/share/licenses/sizeconv/LICENSE /usr/share/doc/sizeconv/README.md; do
         grep -qx "$file" <<<"$installed" && [[ -f $root$file ]] || problem "$file is not installed"
@@ -78,9 +78,9 @@ FIELDS
     cmp -s "$root/usr/share/licenses/sizeconv/LICENSE" "$source_dir/LICENSE" || problem "the installed licence is not LICENSE"
     run=(--program="$root/usr/bin/sizeconv" --gtest_filter='*/bytes_to_kilobytes')
     for word in "${emulator[@]}"; do run+=(--emulator="$word"); done
-    result=$("$runner" "${run[@]}" 2>&1) || problem "the installed program does not run its row: $result"
+    result=$("$runner" "${run[@]}" 2>&1) || problem "the installed program does not run its row: $runner ${run[*]} failed:"$'\n'"$result"
     grep -q '^\[  PASSED  \] 1 test' <<<"$result" || problem "the row did not run: $result"
-    "${rpm[@]}" -e sizeconv
+    step "removing the package" "${rpm[@]}" -e sizeconv
     after=$(cd "$root" && find . -path ./var/lib/rpm -prune -o -print | sort)
     [[ $after == "$before" ]] || problem "removing the package leaves:"$'\n'"$(comm -13 <(echo "$before") <(echo "$after"))"
 }

@@ -24,12 +24,12 @@ if ! grep -qx 'SIZECONV_LINKS_STATIC_PIE:INTERNAL=ON' "$tar_build/CMakeCache.txt
     exit 77
 fi
 
-cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+step "making the .tar.gz" cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
 mkdir "$work/tar" "$work/root"
-tar xzf "$work"/packages/sizeconv-*.tar.gz -C "$work/tar"
+step "unpacking the .tar.gz" tar xzf "$work"/packages/sizeconv-*.tar.gz -C "$work/tar"
 program=$(echo "$work"/tar/*/bin/sizeconv)
 
-headers=$(readelf --file-header --program-headers --dynamic --section-headers --wide "$program")
+headers=$(step "readelf (the program's headers)" readelf --file-header --program-headers --dynamic --section-headers --wide "$program")
 # Each check: what readelf must (+) or must not (-) show, a regular expression.
 while IFS='|' read -r sign pattern meaning; do
     if grep -qE "$pattern" <<<"$headers"; then found=+; else found=-; fi
@@ -62,5 +62,5 @@ else
     exit 77
 fi
 [[ $(find "$work/root" -mindepth 1) == "$work/root/sizeconv" ]] || { echo "the root holds more than the program"; exit 1; }
-"$runner" "${run[@]}" --gtest_brief=1
+step "the transcript table in the empty root" "$runner" "${run[@]}" --gtest_brief=1
 echo "the program ran the transcript table in a root that holds nothing else"

@@ -20,9 +20,15 @@ for ((attempt = 1; ; attempt++)); do
     # shellcheck disable=SC2016
     start_session sh -c '"$@" 2>"$0"' "$work/found" "${wine_env[@]}" "$3"
     status=$(wait_for_end)
-    cat "$work/found"
-    if ((status == 0 || attempt == wine_attempts)) || ! only_failed_start "$work/found"; then
+    if ((status == 0)); then
+        cat "$work/found"
+        exit 0
+    fi
+    if ((attempt == wine_attempts)) || ! only_failed_start "$work/found"; then
+        step_failed "the clear of a console without control sequences, where only the window's rows may be blanked" \
+            "$status" 0 "$work/found" "${wine_env[@]}" "$3"
         exit "$status"
     fi
+    cat "$work/found"
     echo "wine failed to start the program in its own start-up, before it ran; starting it again, attempt $((attempt + 1)) of $wine_attempts"
 done

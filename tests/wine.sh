@@ -12,6 +12,10 @@
 # Nothing wine writes is thrown away: what it writes on standard error is
 # shown with the step that failed, and kept in $wine_err.
 
+# The line that says a step failed.
+# shellcheck source=tests/step.sh
+source "$(dirname "${BASH_SOURCE[0]}")/step.sh"
+
 # Wine as Debian 12 packages it has no preloader to reserve the addresses
 # that Windows programs need before Linux maps the process, so now and then
 # one is taken and the start fails in wine's own start-up, before the
@@ -101,11 +105,6 @@ wine_step() {
         [[ $1 == --stream ]] || cat "$wine_err" >&2
         return 0
     fi
-    echo "$step failed: ${wine_ran[*]} ended with status $status; wine wrote on standard error:" >&2
-    if [[ -s $wine_err ]]; then
-        cat "$wine_err" >&2
-    else
-        echo "(nothing)" >&2
-    fi
+    step_failed "$step" "$status" 0 "$wine_err" "${wine_ran[@]}"
     return "$status"
 }
