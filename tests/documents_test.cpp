@@ -4,6 +4,7 @@
 // with its Enter; a scripted command shown, `printf '...' | sizeconv` and
 // perhaps `| grep PATTERN`, must print the lines shown below it.
 
+#include "document_text.h"
 #include "program_text.h"
 #include "run_program.h"
 
@@ -40,15 +41,8 @@ lines lines_of(const std::string& text) {
     return result;
 }
 
-void replace_all(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-        text.replace(at, from.size(), to);
-    }
-}
-
 // A document's example blocks: in Markdown the lines between ``` lines, in
-// a manual page those between .EX and .EE, with the escapes it uses there
-// undone.
+// a manual page those between .EX and .EE, as they read.
 std::vector<lines> example_blocks(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
@@ -72,13 +66,7 @@ std::vector<lines> example_blocks(const std::string& path) {
                 blocks.emplace_back();
             }
         } else if (inside && !skipped) {
-            if (manual) {
-                replace_all(line, "\\-", "-");
-                replace_all(line, "\\(aq", "'");
-                replace_all(line, "\\e", "\\");
-                replace_all(line, "\\&", "");
-            }
-            blocks.back().push_back(line);
+            blocks.back().push_back(manual ? manual_text(line) : line);
         }
     }
     return blocks;
@@ -114,8 +102,7 @@ void check_examples(const std::string& path) {
     const program_run interactive = run_program("3\n5000\n9\n");
     ASSERT_FALSE(interactive.timed_out);
     ASSERT_EQ(interactive.status, 0) << interactive.err;
-    std::string output = interactive.out;
-    replace_all(output, "\r\n", "\n");
+    const std::string& output = interactive.out;
     const std::string menu_prompt = menu.substr(menu.rfind('\n') + 1);
     const std::pair<std::string, std::string> answers[] = {{menu_prompt, "3"}, {prompt(3), "5000"}, {menu_prompt, "9"}};
     std::string shown;

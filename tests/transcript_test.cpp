@@ -2,6 +2,7 @@
 // rows of transcripts.txt, whose head tells its columns, and the rows of the
 // manual page's table of how numbers are read; this file runs them.
 
+#include "document_text.h"
 #include "exact_decimal.h"
 #include "program_text.h"
 #include "run_program.h"
@@ -31,9 +32,7 @@ const std::pair<std::string_view, std::string> placeholders[] = {
 
 std::string expand(std::string text) {
     for (const auto& [placeholder, replacement] : placeholders) {
-        for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos; at += replacement.size()) {
-            text.replace(at, placeholder.size(), replacement);
-        }
+        replace_all(text, std::string(placeholder), replacement);
     }
     return text;
 }
@@ -195,25 +194,6 @@ struct reading {
 
 void PrintTo(const reading& row, std::ostream* os) { *os << row.typed; }
 
-// The text of a table cell: the manual page's escapes for a minus sign and for
-// a full stop at the start of a line are the only ones it may use.
-std::string cell_text(const std::string& cell) {
-    std::string text;
-    for (std::size_t i = 0; i < cell.size(); ++i) {
-        if (cell[i] != '\\') {
-            text.push_back(cell[i]);
-        } else if (cell.compare(i, 2, "\\-") == 0) {
-            text.push_back('-');
-            ++i;
-        } else if (cell.compare(i, 2, "\\&") == 0) {
-            ++i;
-        } else {
-            throw std::runtime_error("unexpected escape in the table cell '" + cell + "'");
-        }
-    }
-    return text;
-}
-
 // The rows of the table that follows the comment naming the tests, between
 // its header row and .TE.
 std::vector<reading> load_readings() {
@@ -234,7 +214,7 @@ std::vector<reading> load_readings() {
                 std::vector<std::string> cells;
                 std::istringstream fields(line);
                 for (std::string cell; std::getline(fields, cell, '@');) {
-                    cells.push_back(cell_text(cell));
+                    cells.push_back(manual_text(cell));
                 }
                 cells.resize(4);
                 if (cells[1] != "menu number" && cells[1] != "kilobytes") {
