@@ -44,16 +44,33 @@ screen() { tmux capture-pane -p "$@" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 # joined where they wrapped.
 wine_messages() { tmux capture-pane -p -J -S - -t test:wine | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
+# Under wine, waits until wine's console has taken the terminal out of its
+# line mode, as it does soon after it starts, and may do after the program
+# has written its first screen: keys that came before would be taken by the
+# terminal's own line mode, and an Enter would reach the program as a line
+# feed (Ctrl-J), not as Enter.
+wait_for_wine_console() {
+    $under_wine || return 0
+    local tty deadline=$((SECONDS + 20))
+    tty=$(tmux display-message -p -t test '#{pane_tty}')
+    until stty -F "$tty" -a | grep -qw -- -icanon; do
+        ((SECONDS < deadline)) || fail_session "wine's console never took the terminal out of its line mode"
+        sleep 0.05
+    done
+}
+
 # What the session was sent, in order, for a failure to show.
 sent=()
 # send KEY...: types the keys (tmux's names: Enter, C-d) into the program's pane.
 send() {
+    wait_for_wine_console
     sent+=("$*")
     tmux send-keys -t test "$@"
 }
 # paste TEXT: TEXT arrives at once, as a terminal's paste brings it, each of
 # its line ends as an Enter.
 paste() {
+    wait_for_wine_console
     sent+=("(pasted) ${1//$'\n'/ Enter }")
     tmux set-buffer -- "$1"
     tmux paste-buffer -d -t test
