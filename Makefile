@@ -1,12 +1,14 @@
 # Wraps CMake: `make run` builds and starts the program, `make test` builds
-# and runs every test, `make packages` makes every package into packages/,
-# `make row ROW=windows` makes one build of cmake/builds.cmake in build-windows/.
+# and runs every test, each preset of CMakePresets.json whose tools are here
+# at once, `make packages` makes every package into packages/.
 BUILD ?= build
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= packages
+# The presets that make test runs: by default every one whose tools are here.
+PRESETS ?=
 
-.PHONY: all build configure run test install packages row distcheck clean
+.PHONY: all build configure run test install packages distcheck clean
 
 all: build
 
@@ -35,37 +37,41 @@ run: configure
 	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	@$(BUILD)/sizeconv || true
 
-# The other builds that the tests need, one at a time, each said with its
-# time: the configure step lists them in test-builds.txt (the target
-# test_builds makes the same ones). A filter or a build that finds no test
-# is a failure, not a pass. Why a group of tests was skipped is said at the end.
+# build/ first (the package checks run the transcript table with its test
+# runner), then every preset's workflow, up to JOBS at once, each build and
+# ctest in it with JOBS jobs; then a line for each preset skipped, and why.
+# With SIZECONV_ALL_TESTS=ON (as CI has it), a preset skipped for a missing
+# tool is a failure.
 test: build
-	@for name in $$(cat $(BUILD)/test-builds.txt); do \
-		$(STEP) "building $(BUILD)/$$name" cmake --build $(BUILD) --target $$name -j $(JOBS) || exit; done
-	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS); status=$$?; \
-		cat $(BUILD)/skipped-groups.txt 2>/dev/null; exit $$status
+	@cmake -P release/presets.cmake >$(BUILD)/presets.txt 2>&1
+	@status=0; \
+	presets="$(PRESETS)"; [ -n "$$presets" ] || presets=$$(sed -n 's/^run //p' $(BUILD)/presets.txt); \
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) \
+		$(MAKE) --no-print-directory -k -j $(JOBS) $$(printf 'workflow-%s ' $$presets) || status=$$?; \
+	if [ -z "$(PRESETS)" ]; then \
+		sed -n 's/^skip \([^ ]*\) needs /\1: skipped, not installed: /p; s/^host \([^ ]*\) /\1: skipped, runs on /p' $(BUILD)/presets.txt; \
+		if [ "$$SIZECONV_ALL_TESTS" = ON ] && grep -q '^skip ' $(BUILD)/presets.txt; then \
+			echo "every preset is required (SIZECONV_ALL_TESTS=ON), but some were skipped"; status=1; fi; \
+	fi; exit $$status
+
+workflow-%:
+	@release/workflow.sh $*
 
 # Builds what it installs (the program, with its manual page) and nothing else.
 install: configure
 	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	cmake --install $(BUILD)
 
-# Every package of cmake/builds.cmake that this machine's tools can make;
-# CONTACT='Name <address>' and HOMEPAGE=url name the packager's.
+# Every package of every preset that makes one and whose tools are here,
+# each from its preset's workflow in a fresh build folder, then copied into
+# PACKAGES/ with SHA256SUMS. CONTACT='Name <address>' and HOMEPAGE=url name
+# the packager's.
 packages:
-	cmake -DOUTPUT=$(PACKAGES) -DJOBS=$(JOBS) $(if $(CONTACT),-DCONTACT="$(CONTACT)") \
-		$(if $(HOMEPAGE),-DHOMEPAGE="$(HOMEPAGE)") -P cmake/packages.cmake
-	@ls -l $(PACKAGES)
-
-# One row of cmake/builds.cmake, configured as the tests configure it, in
-# build-ROW/; TEST=ON runs its own quick tests too, WERROR=ON makes warnings errors.
-row:
-	@cmake -DROW=$(ROW) -DTEST=$(TEST) -DWERROR=$(WERROR) -DJOBS=$(JOBS) -P cmake/build_row.cmake
+	@JOBS=$(JOBS) CONTACT="$(CONTACT)" HOMEPAGE="$(HOMEPAGE)" release/packages.sh $(PACKAGES)
 
 # The source archive, built, tested and installed outside any git checkout.
 distcheck:
-	@cmake -DOUTPUT=build-dist -DONLY=source -P cmake/packages.cmake
-	@bash tests/distcheck.sh build-dist/sizeconv-*.tar.gz
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) release/workflow.sh source
 
 clean:
-	rm -rf $(BUILD) build-packages build-dist $(PACKAGES)
+	rm -rf $(BUILD) build-* $(PACKAGES)

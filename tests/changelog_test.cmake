@@ -3,7 +3,8 @@
 # "## Unreleased" section at the top holds (it is left out, or absent), and
 # a file that breaks the format stops the configure, naming the line.
 #
-# usage: cmake -DSOURCE=DIR -DWORK=DIR -P changelog_test.cmake
+# usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z -DWORK=DIR -P changelog_test.cmake
+# (VERSION: the project's, for its own CHANGELOG.md, checked last)
 # Each case runs in a cmake of its own (a refusal ends the script):
 #   cmake -DSOURCE=DIR -DFIXTURE=FILE -DVERSION=X.Y.Z -P changelog_test.cmake
 # makes FILE.debian, FILE.rpm and FILE.date from FILE.
@@ -158,6 +159,16 @@ refused(entry_without_item 2.0.0 "${title}## 2.0.0 (2024-02-29)\n\n## 1.9.0 (202
   "${at}7: the entry above has no item")
 refused(last_entry_without_item 2.0.0 "${title}## 2.0.0 (2024-02-29)\n\n- One.\n\n## 1.9.0 (2023-01-02)\n"
   "CHANGELOG.md: the last entry has no item")
+
+# The project's own CHANGELOG.md keeps the format, for its version: a build
+# that makes no package never reads it whole, so this is where a stray line
+# is found before a release.
+file(READ ${SOURCE}/CHANGELOG.md own)
+run(project ${VERSION} "${own}")
+if(NOT status EQUAL 0)
+  message("the project's CHANGELOG.md breaks the format: ${errors}")
+  set(failed TRUE)
+endif()
 
 if(failed)
   message(FATAL_ERROR "the packages' changelogs are not as CHANGELOG.md says")

@@ -1,6 +1,6 @@
 # Cross-builds sizeconv for 64-bit Arm Linux with Debian's cross compiler
 # (g++-aarch64-linux-gnu):
-#   make row ROW=arm64             (its row in cmake/builds.cmake)
+#   cmake --workflow --preset arm64   (and arm64-deb, arm64-rpm: CMakePresets.json)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

@@ -11,10 +11,10 @@
 # usage: msi_test.sh WINDOWS_BUILD WINE_PREFIX WINE64
 set -euo pipefail
 windows_build=$1
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 # shellcheck source=tests/wine.sh
-source "$(dirname "$0")/wine.sh"
+source "$source_dir/tests/wine.sh"
 wine_use "$2" "$3" "$work"
 
 # Wine starts its services with the first program that runs in the prefix
@@ -23,9 +23,9 @@ wine_use "$2" "$3" "$work"
 # when it does.
 wine_step "starting wine's services" "$wine64" cmd /c exit
 
-# The Windows build makes the installer (make test's test_builds).
-msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
-[[ -f $msi ]] || { echo "no installer in $windows_build: build the target test_builds first"; exit 1; }
+# The Windows build makes the installer (its target msi).
+msi=$(echo "$windows_build"/packages/sizeconv-*-win64.msi)
+[[ -f $msi ]] || { echo "no installer in $windows_build/packages: build its target msi first"; exit 1; }
 windows_msi=$(wine_step "winepath (the installer)" "$wine64" winepath -w "$msi")
 product=$(step "msiinfo export (the product code)" msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"

@@ -24,9 +24,10 @@ if ! grep -qx 'SIZECONV_LINKS_STATIC_PIE:INTERNAL=ON' "$tar_build/CMakeCache.txt
     exit 77
 fi
 
-step "making the .tar.gz" cpack --config "$tar_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
+tarball=$(echo "$tar_build"/packages/sizeconv-*-Linux-*.tar.gz)
+[[ -f $tarball ]] || { echo "no .tar.gz in $tar_build/packages: make it first (cpack in $tar_build)"; exit 1; }
 mkdir "$work/tar" "$work/root"
-step "unpacking the .tar.gz" tar xzf "$work"/packages/sizeconv-*.tar.gz -C "$work/tar"
+step "unpacking the .tar.gz" tar xzf "$tarball" -C "$work/tar"
 program=$(echo "$work"/tar/*/bin/sizeconv)
 
 headers=$(step "readelf (the program's headers)" readelf --file-header --program-headers --dynamic --section-headers --wide "$program")

@@ -1,7 +1,7 @@
 # The .rpm, as Fedora's packaging guidelines ask: summary, description,
 # group, URL, a real licence tag, the changelog in the package's header, the
 # licence marked %license; its requirements are those rpm's own generator
-# finds in the program. Included by packaging.cmake.
+# finds in the program. Included by cpack.cmake for an .rpm.
 set(CPACK_RPM_PACKAGE_SUMMARY "${PROJECT_DESCRIPTION}")  # capitalised, as Fedora's summaries are
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
@@ -20,9 +20,7 @@ set(CPACK_RPM_SPEC_MORE_DEFINE "%define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1")
 # And the files' times set to it, not only brought down to it.
-if(CPACK_GENERATOR STREQUAL "RPM")
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/rpm_file_times.cmake)
-endif()
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/rpm_file_times.cmake)
 
 # The changelog, made from CHANGELOG.md as Debian's is.
 changelog(rpm ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the .rpm and checks it.
+# Checks the .rpm that cpack made in RPM_BUILD/packages.
 #   rpmlint   rpmlint, with the project's configuration (Fedora's rules),
 #             finds no error and no warning
 #   install   the package's fields, files and requirements are what they
@@ -15,15 +15,15 @@ rpm_build=$2
 runner=$3
 shift 3
 emulator=("$@")
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 
-step "making the .rpm" cpack --config "$rpm_build/CPackConfig.cmake" -B "$work/packages" >/dev/null
-package=$(echo "$work"/packages/sizeconv-*.rpm)
+package=$(echo "$rpm_build"/packages/sizeconv-*.rpm)
+[[ -f $package ]] || { echo "no .rpm in $rpm_build/packages: make it first (cpack in $rpm_build)"; exit 1; }
 echo "$(basename "$package")"
 
 check_rpmlint() {
-    report=$(rpmlint -c "$source_dir/packaging/rpmlint.toml" "$package" 2>&1) || true
+    report=$(rpmlint -c "$source_dir/release/packaging/rpmlint.toml" "$package" 2>&1) || true
     echo "$report"
     grep -q ' 0 errors, 0 warnings' <<<"$report" || problem "rpmlint finds errors or warnings"
 }

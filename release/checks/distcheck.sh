@@ -21,7 +21,7 @@ if GIT_CEILING_DIRECTORIES=$work git -C "$source" rev-parse --git-dir &>/dev/nul
     exit 1
 fi
 cd "$source"
-step "configuring" cmake -S . -B build -DSIZECONV_WERROR=ON -DSIZECONV_QUICK_TESTS_ONLY=ON >/dev/null
+step "configuring" cmake -S . -B build -DSIZECONV_WERROR=ON >/dev/null
 step "building" cmake --build build -j "$jobs" >/dev/null
 step "the quick tests" ctest --test-dir build --no-tests=error -L quick -j "$jobs" | tail -n 3
 step "installing" env DESTDIR="$work/root" cmake --install build --prefix /usr/local >/dev/null

@@ -1,8 +1,8 @@
 # The project's own tool cache, where .ci/run installs with npm what Debian
 # does not package (zig): sizeconv_tool_paths, searched after PATH, so that
-# a plain `make test` finds those tools there. Included by builds.cmake and
-# by the toolchain files that use such a tool. Run as a script
-# (`cmake -P cmake/tool_cache.cmake`), it names the cache and zig's npm
+# a plain `make test` finds those tools there. Included by
+# release/presets.cmake and by the toolchain files that use such a tool. Run
+# as a script (`cmake -P release/toolchains/tool_cache.cmake`), it names the cache and zig's npm
 # package, a line each, for .ci/run to install it there.
 if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
   set(sizeconv_tool_cache "$ENV{XDG_CACHE_HOME}/sizeconv-tools")

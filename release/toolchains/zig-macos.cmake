@@ -7,7 +7,7 @@
 set(CMAKE_SYSTEM_NAME Darwin)
 
 # zig on PATH, or else where .ci/run installs it.
-include(${CMAKE_CURRENT_LIST_DIR}/../tool_cache.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/tool_cache.cmake)
 find_program(SIZECONV_ZIG zig PATHS ${sizeconv_tool_paths} REQUIRED)
 set(CMAKE_CXX_COMPILER ${SIZECONV_ZIG} c++)
 set(CMAKE_CXX_COMPILER_TARGET ${sizeconv_zig_target})

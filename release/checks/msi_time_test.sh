@@ -8,8 +8,8 @@ set -euo pipefail
 windows_build=$1
 source "$(dirname "$0")/package_checks.sh"
 
-msi=$(echo "$windows_build"/sizeconv-*-win64.msi)
-[[ -f $msi ]] || { echo "no installer in $windows_build: build the target test_builds first"; exit 1; }
+msi=$(echo "$windows_build"/packages/sizeconv-*-win64.msi)
+[[ -f $msi ]] || { echo "no installer in $windows_build/packages: build its target msi first"; exit 1; }
 wixl=$(command -v wixl)
 printf '#!/bin/sh\nsleep 1.5\nexec "%s" "$@"\n' "$wixl" >"$work/wixl"
 chmod +x "$work/wixl"

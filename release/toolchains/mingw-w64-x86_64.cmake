@@ -1,5 +1,5 @@
 # Cross-builds sizeconv.exe for 64-bit Windows with Debian's mingw-w64:
-#   make row ROW=windows           (its row in cmake/builds.cmake)
+#   cmake --workflow --preset windows (CMakePresets.json)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

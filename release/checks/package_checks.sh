@@ -6,7 +6,7 @@
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=tests/step.sh
-source "$(dirname "${BASH_SOURCE[0]}")/step.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/step.sh"
 
 failed=0
 problem() {
