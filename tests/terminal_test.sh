@@ -226,6 +226,32 @@ $(fold -w 80 <<<"$message")"
     expect_earlier_lines_kept
 }
 
+# The window the manual page names as the least that keeps the sentence on
+# the screen with the menu below it: there the sentence is the top line.
+# One row less, the screen starts below it, and it is the last line of the
+# scroll-back.
+small_window() {
+    rows=$1
+    start_session "${run[@]}"
+    wait_for_screen --end "$menu"
+    send 3 Enter
+    wait_for_screen --end "Enter number of bytes to convert:"
+    send 2048 Enter
+    local sentence='2048 bytes is 2 kilobytes.'
+    if (($1 == least_rows)); then
+        wait_for_screen "$sentence
+
+$menu"
+    else
+        wait_for_screen "
+$menu"
+        [[ $(tmux capture-pane -p -S -1 -E -1) == "$sentence" ]] ||
+            fail_session "the sentence is not the line above the screen; the scroll-back ends:"$'\n'"$(screen -S -5 -E -1)"
+    fi
+}
+least_rows=$(tr '\n' ' ' <"$(dirname "$0")/../doc/sizeconv.1.in" | grep -o 'in a window of at least [0-9]* rows' | tr -dc 0-9)
+[[ -n $least_rows ]] || { echo "the manual page names no least window, 'in a window of at least N rows'"; exit 1; }
+
 session conversions
 
 if $trace; then
@@ -257,6 +283,8 @@ else
         for term in dumb '' unset xterm-256color; do
             session clear_for_term "$term"
         done
+        session small_window "$least_rows"
+        session small_window "$((least_rows - 1))"
     fi
     session refusal
     session typed_ahead

@@ -1,4 +1,4 @@
-# The helpers of the terminal tests: a tmux pane of 80x24, where 100 lines
+# The helpers of the terminal tests: a tmux pane of 80x24 (or $rows rows), where 100 lines
 # were written before the program started, and what it shows. Each session
 # has a tmux server of its own, on a socket of its own, so that no session
 # starts while the server of the one before is still going down. Sourced by
@@ -7,6 +7,8 @@
 # shellcheck shell=bash
 
 work=$(mktemp -d)
+# The pane's rows; a session may set fewer.
+rows=24
 tmux() { command tmux -S "$session_dir/tmux.sock" -f /dev/null "$@"; }
 # Ends the tmux servers of this test's sessions that still run.
 kill_servers() {
@@ -181,12 +183,12 @@ start_session() {
     local pane=(sh -c 'seq 1 100 | sed "s/^/earlier line /"; "$@"; echo "$?" >"$0.new" && mv "$0.new" "$0"; exec sleep 600'
         "$status_file")
     if $under_wine; then
-        tmux new-session -d -x 80 -y 24 -s test -n wine 'exec sleep 600'
+        tmux new-session -d -x 80 -y "$rows" -s test -n wine 'exec sleep 600'
         # shellcheck disable=SC2016
         tmux new-window -t test -n program "${pane[@]}" \
             sh -c 'exec "$@" 2>"$0"' "$(tmux display-message -p -t test:wine '#{pane_tty}')" "$@"
     else
-        tmux new-session -d -x 80 -y 24 -s test "${pane[@]}" "$@"
+        tmux new-session -d -x 80 -y "$rows" -s test "${pane[@]}" "$@"
     fi
 }
 
