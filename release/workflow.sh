@@ -9,7 +9,7 @@
 #
 # usage: release/workflow.sh NAME
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit
 name=$1
 log=build-logs/$name.log
 mkdir -p build-logs
