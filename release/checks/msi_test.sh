@@ -9,6 +9,7 @@
 # tests/wine.sh: a step that fails says so, with what wine wrote.
 #
 # usage: msi_test.sh WINDOWS_BUILD WINE_PREFIX WINE64
+# SIZECONV_VERSION names the version whose package is checked.
 set -euo pipefail
 windows_build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,7 +25,7 @@ wine_use "$2" "$3" "$work"
 wine_step "starting wine's services" "$wine64" cmd /c exit
 
 # The Windows build makes the installer (its target msi).
-msi=$(echo "$windows_build"/packages/sizeconv-*-win64.msi)
+msi=$windows_build/packages/sizeconv-${SIZECONV_VERSION:?}-win64.msi
 [[ -f $msi ]] || { echo "no installer in $windows_build/packages: build its target msi first"; exit 1; }
 windows_msi=$(wine_step "winepath (the installer)" "$wine64" winepath -w "$msi")
 product=$(step "msiinfo export (the product code)" msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')

@@ -4,11 +4,12 @@
 # byte for byte as the one the build made.
 #
 # usage: msi_time_test.sh WINDOWS_BUILD
+# SIZECONV_VERSION names the version whose package is checked.
 set -euo pipefail
 windows_build=$1
 source "$(dirname "$0")/package_checks.sh"
 
-msi=$(echo "$windows_build"/packages/sizeconv-*-win64.msi)
+msi=$windows_build/packages/sizeconv-${SIZECONV_VERSION:?}-win64.msi
 [[ -f $msi ]] || { echo "no installer in $windows_build/packages: build its target msi first"; exit 1; }
 wixl=$(command -v wixl)
 printf '#!/bin/sh\nsleep 1.5\nexec "%s" "$@"\n' "$wixl" >"$work/wixl"

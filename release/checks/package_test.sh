@@ -14,8 +14,9 @@
 #              library, is checked by static_test.sh)
 #
 # usage: package_test.sh contents|lintian|hardening|needs BUILD
-# A cross build's programs run under the emulator in SIZECONV_EMULATOR, such
-# as "qemu-aarch64 -L /usr/aarch64-linux-gnu".
+# SIZECONV_VERSION names the version whose packages are checked (a build
+# folder may keep an older one's); a cross build's programs run under the
+# emulator in SIZECONV_EMULATOR, such as "qemu-aarch64 -L /usr/aarch64-linux-gnu".
 set -euo pipefail
 read -ra emulator <<<"${SIZECONV_EMULATOR-}"
 mode=$1
@@ -24,7 +25,7 @@ source "$(dirname "$0")/package_checks.sh"
 
 # Each package of BUILD, unpacked.
 tarball='' deb='' zip=''
-for package in "$build"/packages/*; do
+for package in "$build"/packages/sizeconv[-_]"${SIZECONV_VERSION:?}"[-_.]*; do
     case ${package##*/} in
     *-Linux-*.tar.gz)
         tarball=$package

@@ -7,6 +7,7 @@
 #             transcript table, and removing it leaves nothing behind
 #
 # usage: rpm_test.sh rpmlint|install RPM_BUILD TRANSCRIPT_RUNNER [EMULATOR WORD...]
+# SIZECONV_VERSION names the version whose package is checked.
 # A cross build's program runs under the emulator, such as
 # "qemu-aarch64 -L /usr/aarch64-linux-gnu".
 set -euo pipefail
@@ -18,7 +19,7 @@ emulator=("$@")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 
-package=$(echo "$rpm_build"/packages/sizeconv-*.rpm)
+package=$(echo "$rpm_build/packages/sizeconv-${SIZECONV_VERSION:?}"-*.rpm)
 [[ -f $package ]] || { echo "no .rpm in $rpm_build/packages: make it first (cpack in $rpm_build)"; exit 1; }
 echo "$(basename "$package")"
 

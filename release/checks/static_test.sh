@@ -7,6 +7,7 @@
 # static PIE for a shared library, so these checks stand in for it here.)
 #
 # usage: static_test.sh TAR_BUILD TRANSCRIPT_RUNNER [EMULATOR WORD...]
+# SIZECONV_VERSION names the version whose package is checked.
 # With an emulator (qemu-aarch64 for the arm64 build), the program runs under
 # it from outside the root, with no library prefix (-L, QEMU_LD_PREFIX).
 # chroot needs root: without it, the run is skipped with a line saying so.
@@ -24,7 +25,7 @@ if ! grep -qx 'SIZECONV_LINKS_STATIC_PIE:INTERNAL=ON' "$tar_build/CMakeCache.txt
     exit 77
 fi
 
-tarball=$(echo "$tar_build"/packages/sizeconv-*-Linux-*.tar.gz)
+tarball=$(echo "$tar_build/packages/sizeconv-${SIZECONV_VERSION:?}"-Linux-*.tar.gz)
 [[ -f $tarball ]] || { echo "no .tar.gz in $tar_build/packages: make it first (cpack in $tar_build)"; exit 1; }
 mkdir "$work/tar" "$work/root"
 step "unpacking the .tar.gz" tar xzf "$tarball" -C "$work/tar"
