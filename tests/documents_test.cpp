@@ -1,8 +1,9 @@
 // The examples of README.md and the manual page, against the program, so
 // that neither can drift from it. A session shown must be what a terminal
-// shows when 3, 5000 and 9 are typed at the program's prompts, each echoed
-// with its Enter; a scripted command shown, `printf '...' | sizeconv` and
-// perhaps `| grep PATTERN`, must print the lines shown below it.
+// shows when the menu number of bytes to kilobytes, 5000 and the number for
+// leaving are typed at the program's prompts, each echoed with its Enter; a
+// scripted command shown, `printf '...' | sizeconv` and perhaps
+// `| grep PATTERN`, must print the lines shown below it.
 
 #include "document_text.h"
 #include "program_text.h"
@@ -96,15 +97,18 @@ bool lines_at(const lines& whole, std::size_t from, const lines& part) {
 // The documents' example blocks, checked against a run of the program.
 void check_examples(const std::string& path) {
     SCOPED_TRACE(path);
-    // What a terminal shows of a run in which 3, 5000 and 9 are typed, each
+    // What a terminal shows of a run in which those three are typed, each
     // at its prompt: each answer is echoed after the prompt, with the line
     // end of its Enter. (The clear is not shown: it only moves the rest.)
-    const program_run interactive = run_program("3\n5000\n9\n");
+    const std::string choice = std::to_string(conversion_number("bytes", "kilobytes"));
+    const std::string leave = std::to_string(exit_number);
+    const program_run interactive = run_program(choice + "\n5000\n" + leave + "\n");
     ASSERT_FALSE(interactive.timed_out);
     ASSERT_EQ(interactive.status, 0) << interactive.err;
     const std::string& output = interactive.out;
-    const std::string menu_prompt = menu.substr(menu.rfind('\n') + 1);
-    const std::pair<std::string, std::string> answers[] = {{menu_prompt, "3"}, {prompt(3), "5000"}, {menu_prompt, "9"}};
+    const std::string& menu_prompt = face("menu_prompt");
+    const std::pair<std::string, std::string> answers[] = {
+        {menu_prompt, choice}, {prompt(std::stoi(choice)), "5000"}, {menu_prompt, leave}};
     std::string shown;
     std::size_t at = 0;
     for (const auto& [asked, answer] : answers) {
@@ -123,10 +127,10 @@ void check_examples(const std::string& path) {
             continue;
         }
         std::smatch match;
-        if (block.front().rfind("sizeconv: ", 0) == 0) {
+        if (block.front().rfind(face("message_start"), 0) == 0) {
             continue;  // messages, each the error of a row of the transcript table
         }
-        if (block.front() == "$ sizeconv" || block.front().rfind("Hello World!", 0) == 0) {
+        if (block.front() == "$ sizeconv" || block.front() == face("menu_line")) {
             // The start of a session, up to where it stops.
             if (block.front() == "$ sizeconv") {
                 block.erase(block.begin());
