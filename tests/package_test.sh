@@ -21,6 +21,8 @@ tar_build=$2
 deb_build=$3
 windows_build=${4-}
 source "$(dirname "$0")/package_checks.sh"
+# shellcheck source=tests/program_face.sh
+source "$(dirname "$0")/program_face.sh"
 
 # Each check makes, and unpacks, only the packages it reads.
 make_tar() {
@@ -70,8 +72,11 @@ check_contents() {
         problem "the .deb's program does not use the shared C++ runtime"
     ! grep -q 'NEEDED.*libstdc++' <<<"$(step "readelf -d (the .tar.gz's program)" readelf -d "$tar_program")" ||
         problem "the .tar.gz's program needs the shared C++ runtime"
+    local choice
+    choice=$(face_conversion bytes kilobytes)
     for program in "$tar_program" "$deb_program"; do
-        expect_run "the packaged program" '3 5000 9\n' 0 'Enter number of bytes to convert: 5000 bytes is 4.88281 kilobytes.' "${emulator[@]}" "$program"
+        expect_run "the packaged program" "$choice 5000 $(face exit_number)\n" 0 \
+            "$(face_prompt "$choice")$(face_sentence "$choice" 5000)" "${emulator[@]}" "$program"
     done
     warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -t -ww -man -z 2>&1)
     [[ -z $warnings ]] || problem "the manual page renders with warnings: $warnings"
