@@ -1,10 +1,14 @@
 /* The floor for the benchmark: writes exactly what sizeconv writes for a
- * session of N conversions of "3 5000" ended by 9, one write(2) for each
- * line, as sizeconv's line discipline does, and does nothing else: no input,
- * no number reading or writing, no C++ runtime.
+ * session of N conversions of 5000 bytes to kilobytes ended by the number
+ * for leaving, one write(2) for each line, as sizeconv's line discipline
+ * does, and does nothing else: no input, no number reading or writing, no
+ * C++ runtime. Its texts, menu_lines and conversion_line, come from
+ * floor_text.h, which bench/run makes from tests/program_face.txt.
  *
  * usage: floor N
  */
+#include "floor_text.h"
+
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -22,24 +26,8 @@ static void line(const char *text) {
 }
 
 static void menu(void) {
-    static const char *const lines[] = {
-        "Hello World! I help with file size conversions.\n",
-        "\n",
-        "\n",
-        "1 -> to run a bit to byte conversion\n",
-        "2 -> to run a byte to bit conversion\n",
-        "3 -> to run a byte to kilobyte conversion\n",
-        "4 -> to run a kilobyte to byte conversion\n",
-        "5 -> to run a kilobyte to megabyte conversion\n",
-        "6 -> to run a megabyte to kilobyte conversion\n",
-        "7 -> to run a byte to megabyte conversion\n",
-        "8 -> to run a megabyte to byte conversion\n",
-        "9 -> to exit\n",
-        "\n",
-        "Press a number: \n",
-    };
-    for (size_t i = 0; i < sizeof lines / sizeof lines[0]; ++i) {
-        line(lines[i]);
+    for (size_t i = 0; i < sizeof menu_lines / sizeof menu_lines[0]; ++i) {
+        line(menu_lines[i]);
     }
 }
 
@@ -47,7 +35,7 @@ int main(int argc, char **argv) {
     const long conversions = argc > 1 ? atol(argv[1]) : 0;
     for (long i = 0; i < conversions; ++i) {
         menu();
-        line("Enter number of bytes to convert: 5000 bytes is 4.88281 kilobytes.\n");
+        line(conversion_line);
         line("\n");
     }
     menu();

@@ -136,6 +136,9 @@ made(unreleased_absent "${title}${released}")
 # As a Windows checkout may have it (file(READ) drops the CRs).
 string(REPLACE "\n" "\r\n" crlf "${title}${unreleased}${released}")
 made(crlf_line_ends "${crlf}")
+# A last line with no line end is kept as any other.
+string(REGEX REPLACE "\n$" "" unended "${title}${released}")
+made(last_line_unended "${unended}")
 
 set(at "CHANGELOG.md:")
 refused(newest_not_project 2.0.1 "${title}${unreleased}${released}"
@@ -147,6 +150,8 @@ refused(heading_malformed 2.0.0 "${title}## 2.0.0 (2024-2-29)\n\n- One.\n"
   "${at}5: a heading that is neither .*: \"## 2.0.0 \\(2024-2-29\\)\"")
 refused(heading_unreleased_misspelt 2.0.0 "${title}## unreleased\n\n${released}"
   "${at}5: a heading that is neither .*: \"## unreleased\"")
+refused(heading_only_begins_unreleased 2.0.0 "${title}## Unreleased changes\n\n- Added: one.\n\n${released}"
+  "${at}5: a heading that is neither .*: \"## Unreleased changes\"")
 refused(item_before_sections 2.0.0 "${title}- Added: one.\n\n${released}"
   "${at}5: an item before any section")
 refused(text_in_entry 2.0.0 "${title}## 2.0.0 (2024-02-29)\n\n- One.\n\nSome words.\n"

@@ -1,11 +1,12 @@
 // The examples of README.md and the manual page, against the program, so
 // that neither can drift from it, as a reader sees them: README as it is
 // written, the manual page's source, and the page as groff and mandoc render
-// it. A session shown must be what a terminal shows when 3, 5000 and 9 are
-// typed at the program's prompts, each echoed with its Enter; a scripted
-// command shown, `printf '...' | sizeconv` and perhaps `| grep PATTERN`,
-// must print the lines shown below it; README's block of messages must be
-// what the runs that end with them write.
+// it. A session shown must be what a terminal shows when the menu number of
+// bytes to kilobytes, 5000 and the number for leaving are typed at the
+// program's prompts, each echoed with its Enter; a scripted command shown,
+// `printf '...' | sizeconv` and perhaps `| grep PATTERN`, must print the
+// lines shown below it; README's block of messages must be what the runs
+// that end with them write.
 
 #include "document_text.h"
 #include "process.h"
@@ -196,15 +197,18 @@ bool lines_at(const lines& whole, std::size_t from, const lines& part) {
 
 // A document's example blocks, checked against a run of the program.
 void check_examples(const std::vector<lines>& blocks) {
-    // What a terminal shows of a run in which 3, 5000 and 9 are typed, each
+    // What a terminal shows of a run in which those three are typed, each
     // at its prompt: each answer is echoed after the prompt, with the line
     // end of its Enter. (The clear is not shown: it only moves the rest.)
-    const program_run interactive = run_program("3\n5000\n9\n");
+    const std::string choice = std::to_string(conversion_number("bytes", "kilobytes"));
+    const std::string leave = std::to_string(exit_number);
+    const program_run interactive = run_program(choice + "\n5000\n" + leave + "\n");
     ASSERT_FALSE(interactive.timed_out);
     ASSERT_EQ(interactive.status, 0) << interactive.err;
     const std::string& output = interactive.out;
-    const std::string menu_prompt = menu.substr(menu.rfind('\n') + 1);
-    const std::pair<std::string, std::string> answers[] = {{menu_prompt, "3"}, {prompt(3), "5000"}, {menu_prompt, "9"}};
+    const std::string& menu_prompt = face("menu_prompt");
+    const std::pair<std::string, std::string> answers[] = {
+        {menu_prompt, choice}, {prompt(std::stoi(choice)), "5000"}, {menu_prompt, leave}};
     std::string shown;
     std::size_t at = 0;
     for (const auto& [asked, answer] : answers) {
@@ -223,10 +227,10 @@ void check_examples(const std::vector<lines>& blocks) {
             continue;
         }
         std::smatch match;
-        if (block.front().rfind("sizeconv: ", 0) == 0) {
+        if (block.front().rfind(face("message_start"), 0) == 0) {
             continue;  // messages: ReadmeMessagesAreTheProgramsOwn runs each
         }
-        if (block.front() == "$ sizeconv" || block.front().rfind("Hello World!", 0) == 0) {
+        if (block.front() == "$ sizeconv" || block.front() == face("menu_line")) {
             // The start of a session, up to where it stops.
             if (block.front() == "$ sizeconv") {
                 block.erase(block.begin());
@@ -327,7 +331,12 @@ TEST(Documents, ReadmeMessagesAreTheProgramsOwn) {
     directory.from = input_from::directory;
     run_options full;
     full.to = output_to::full_device;
-    const message_run runs[] = {{"3\nabc\n", {}}, {"2\n1e308\n", {}}, {"", directory}, {"9\n", full}};
+    const std::string bytes_to_kilobytes = std::to_string(conversion_number("bytes", "kilobytes"));
+    const std::string bytes_to_bits = std::to_string(conversion_number("bytes", "bits"));
+    const message_run runs[] = {{bytes_to_kilobytes + "\nabc\n", {}},
+                                {bytes_to_bits + "\n1e308\n", {}},
+                                {"", directory},
+                                {std::to_string(exit_number) + "\n", full}};
     std::string written;
     for (const message_run& message : runs) {
         const program_run run = run_program(message.input, message.options);
@@ -338,7 +347,7 @@ TEST(Documents, ReadmeMessagesAreTheProgramsOwn) {
     }
     std::vector<lines> shown;
     for (const lines& block : example_blocks(SIZECONV_README)) {
-        if (!block.empty() && block.front().rfind("sizeconv: ", 0) == 0) {
+        if (!block.empty() && block.front().rfind(face("message_start"), 0) == 0) {
             shown.push_back(block);
         }
     }

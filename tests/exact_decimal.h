@@ -69,7 +69,7 @@ inline exact_decimal parse_decimal(const std::string& text) {
 }
 
 // `number` × `factor`, exactly.
-inline exact_decimal times(exact_decimal number, std::uint32_t factor) {
+inline exact_decimal times(exact_decimal number, std::uint64_t factor) {
     std::uint64_t carry = 0;
     for (auto digit = number.digits.rbegin(); digit != number.digits.rend(); ++digit) {
         const std::uint64_t product = static_cast<std::uint64_t>(*digit - '0') * factor + carry;
@@ -85,7 +85,7 @@ inline exact_decimal times(exact_decimal number, std::uint32_t factor) {
 
 // `number` / `divisor`, exactly, for a divisor that is a power of two: each
 // halving is five times the value, a place further right.
-inline exact_decimal over(exact_decimal number, std::uint32_t divisor) {
+inline exact_decimal over(exact_decimal number, std::uint64_t divisor) {
     for (; divisor > 1; divisor /= 2) {
         if (divisor % 2 != 0) {
             throw std::invalid_argument("not a power of two: " + std::to_string(divisor));

@@ -24,7 +24,13 @@
 
 namespace {
 
-constexpr std::uint64_t number_limit = 4096;  // characters in one number
+const std::uint64_t number_limit = std::stoull(face("number_limit"));  // characters in one number
+// The characters a cut quote keeps at each end.
+const std::size_t quote_end = std::stoul(face("quote_limit")) / 2;
+// A conversion that asks for bytes, and the menu's number for leaving.
+const int bytes_choice = conversion_number("bytes", "kilobytes");
+const std::string asks_bytes = std::to_string(bytes_choice) + " ";
+const std::string leave = std::to_string(exit_number);
 constexpr std::uint64_t tens_of_megabytes = 30'000'000;
 constexpr double limit_seconds = 10;
 
@@ -50,11 +56,11 @@ constexpr long peak_margin_kib = 4096;
 // without end).
 const run_options bounded{output_to::pipe, input_from::pipe, {}, limit_seconds, address_space, memory_checked};
 
-const std::string asking_bytes = menu + "\nEnter number of bytes to convert: ";
+const std::string asking_bytes = menu + "\n" + prompt(bytes_choice);
 
 // The peak resident memory of a short run, to measure the others against.
 long measure_short_run() {
-    const program_run run = run_program("3 5000 9\n", bounded);
+    const program_run run = run_program(asks_bytes + "5000 " + leave + "\n", bounded);
     EXPECT_EQ(run.status, 0) << run.err;
     return run.peak_kib;
 }
@@ -68,7 +74,7 @@ long short_run_peak_kib() {
 }
 
 const std::string no_peak =
-    "peaks not compared: this system reports no peak resident memory (0 KiB) for a run as short as 3 5000 9, or "
+    "peaks not compared: this system reports no peak resident memory (0 KiB) for a run as short as one conversion, or "
     "for the runner's child that touches 64 MiB";
 
 // Says once in this test program's output what is left unchecked here, and why.
@@ -120,18 +126,18 @@ TEST(Runner, MeasuresPeakMemory) {
     EXPECT_LT(short_run_peak_kib(), touched_kib / 2);
 }
 
-// A quote of a word longer than 40 characters: its first 20 and its last 20.
-// (A check of this file's own data, not of the program.)
+// A quote of a word longer than the quote's limit: its first and its last
+// characters, half the limit each. (A check of this file's own data, not of
+// the program.)
 std::string cut(const std::string& first, const std::string& last) {
-    if (first.size() != 20 || last.size() != 20) {
-        throw std::logic_error("test data: a cut quote keeps 20 characters at each end");
+    if (first.size() != quote_end || last.size() != quote_end) {
+        throw std::logic_error("test data: a cut quote keeps half the quote's limit at each end");
     }
-    return first + "..." + last;
+    return fill(face("quote"), {{"text", first + face("quote_cut") + last}});
 }
 
 std::string too_long(const std::string& expected, const std::string& quote) {
-    return "sizeconv: expected " + expected + ", got '" + quote + "', longer than " + std::to_string(number_limit) +
-           " characters\n";
+    return too_long_message(expected, quote);
 }
 
 // A number that goes on: `head`, then `digit` over and over.
@@ -150,17 +156,17 @@ std::string zeros(std::size_t count) { return std::string(count, '0'); }
 
 // The prompt's line is ended before the message.
 const long_number long_numbers[] = {
-    {"menu_digits", "", '7', menu + "\n", too_long("a menu number", cut(sevens(20), sevens(20)))},
-    {"menu_zeros", "", '0', menu + "\n", too_long("a menu number", cut(zeros(20), zeros(20)))},
-    {"menu_signed", "-", '7', menu + "\n", too_long("a menu number", cut("-" + sevens(19), sevens(20)))},
-    {"quantity_digits", "3 ", '7', asking_bytes + "\n", too_long("a number of bytes", cut(sevens(20), sevens(20)))},
-    {"quantity_zeros", "3 ", '0', asking_bytes + "\n", too_long("a number of bytes", cut(zeros(20), zeros(20)))},
-    {"quantity_fraction", "3 1.", '7', asking_bytes + "\n",
-     too_long("a number of bytes", cut("1." + sevens(18), sevens(20)))},
-    {"quantity_exponent", "3 1e", '7', asking_bytes + "\n",
-     too_long("a number of bytes", cut("1e" + sevens(18), sevens(20)))},
-    {"quantity_signed_exponent", "3 -1e-", '7', asking_bytes + "\n",
-     too_long("a number of bytes", cut("-1e-" + sevens(16), sevens(20)))},
+    {"menu_digits", "", '7', menu + "\n", too_long(menu_number_wanted(), cut(sevens(quote_end), sevens(quote_end)))},
+    {"menu_zeros", "", '0', menu + "\n", too_long(menu_number_wanted(), cut(zeros(quote_end), zeros(quote_end)))},
+    {"menu_signed", "-", '7', menu + "\n", too_long(menu_number_wanted(), cut("-" + sevens(quote_end - 1), sevens(quote_end)))},
+    {"quantity_digits", asks_bytes, '7', asking_bytes + "\n", too_long(quantity_wanted("bytes"), cut(sevens(quote_end), sevens(quote_end)))},
+    {"quantity_zeros", asks_bytes, '0', asking_bytes + "\n", too_long(quantity_wanted("bytes"), cut(zeros(quote_end), zeros(quote_end)))},
+    {"quantity_fraction", asks_bytes + "1.", '7', asking_bytes + "\n",
+     too_long(quantity_wanted("bytes"), cut("1." + sevens(quote_end - 2), sevens(quote_end)))},
+    {"quantity_exponent", asks_bytes + "1e", '7', asking_bytes + "\n",
+     too_long(quantity_wanted("bytes"), cut("1e" + sevens(quote_end - 2), sevens(quote_end)))},
+    {"quantity_signed_exponent", asks_bytes + "-1e-", '7', asking_bytes + "\n",
+     too_long(quantity_wanted("bytes"), cut("-1e-" + sevens(quote_end - 4), sevens(quote_end)))},
 };
 
 // Tens of megabytes of the number and then a way out, or the number for ever.
@@ -169,7 +175,7 @@ class LongNumber : public testing::TestWithParam<std::tuple<long_number, bool>> 
 TEST_P(LongNumber, EndsTheRunAtTheLimit) {
     const auto& [row, without_end] = GetParam();
     const program_run run = run_program(
-        {{row.head}, {std::string(1, row.digit), without_end ? endless : tens_of_megabytes}, {"\n9\n"}},
+        {{row.head}, {std::string(1, row.digit), without_end ? endless : tens_of_megabytes}, {"\n" + leave + "\n"}},
         bounded);
     expect_bounded(run);
     EXPECT_EQ(run.out, row.output);
@@ -186,23 +192,23 @@ INSTANTIATE_TEST_SUITE_P(Forms, LongNumber, testing::Combine(testing::ValuesIn(l
 // A number of exactly the limit is read and converted; one character more is
 // too long, at the menu and for a quantity.
 TEST(LongNumber, LimitIsExact) {
-    const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {"9\n"}}, bounded);
+    const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {leave + "\n"}}, bounded);
     EXPECT_EQ(menu_at_limit.out, menu + "\n");
     EXPECT_EQ(menu_at_limit.status, 0);
-    const program_run largest_menu_number = run_program({{"9"}, {"0", number_limit - 1}, {"\n"}}, bounded);
+    const program_run largest_menu_number = run_program({{leave}, {"0", number_limit - leave.size()}, {"\n"}}, bounded);
     EXPECT_EQ(largest_menu_number.out, menu + "\n");
     EXPECT_EQ(largest_menu_number.err, "");
     EXPECT_EQ(largest_menu_number.status, 0);
-    const program_run menu_past_limit = run_program({{"0", number_limit}, {"9\n"}}, bounded);
-    EXPECT_EQ(menu_past_limit.err, too_long("a menu number", cut(zeros(20), zeros(20))));
+    const program_run menu_past_limit = run_program({{"0", number_limit}, {leave + "\n"}}, bounded);
+    EXPECT_EQ(menu_past_limit.err, too_long(menu_number_wanted(), cut(zeros(quote_end), zeros(quote_end))));
     EXPECT_EQ(menu_past_limit.status, 1);
 
-    const program_run quantity_at_limit = run_program({{"3 "}, {"0", number_limit - 2}, {"1.\n9\n"}}, bounded);
-    EXPECT_EQ(quantity_at_limit.out, asking_bytes + "1 bytes is 0.000976562 kilobytes.\n\n" + menu + "\n");
+    const program_run quantity_at_limit = run_program({{asks_bytes}, {"0", number_limit - 2}, {"1.\n" + leave + "\n"}}, bounded);
+    EXPECT_EQ(quantity_at_limit.out, asking_bytes + sentence(bytes_choice, {"1", "0.000976562"}) + "\n\n" + menu + "\n");
     EXPECT_EQ(quantity_at_limit.status, 0);
-    const program_run quantity_past_limit = run_program({{"3 "}, {"0", number_limit - 1}, {"1.\n9\n"}}, bounded);
+    const program_run quantity_past_limit = run_program({{asks_bytes}, {"0", number_limit - 1}, {"1.\n" + leave + "\n"}}, bounded);
     EXPECT_EQ(quantity_past_limit.out, asking_bytes + "\n");
-    EXPECT_EQ(quantity_past_limit.err, too_long("a number of bytes", cut(zeros(20), zeros(19) + "1")));
+    EXPECT_EQ(quantity_past_limit.err, too_long(quantity_wanted("bytes"), cut(zeros(quote_end), zeros(quote_end - 1) + "1")));
     EXPECT_EQ(quantity_past_limit.status, 1);
 }
 
@@ -232,10 +238,11 @@ class RunOnAtTheLimit : public testing::TestWithParam<run_on> {};
 TEST_P(RunOnAtTheLimit, IsAWordNotALongerNumber) {
     const run_on& row = GetParam();
     const program_run run =
-        run_program({{"3 " + row.head}, {"0", number_limit - row.head.size()}, {row.next + "\n9\n"}}, bounded);
+        run_program({{asks_bytes + row.head}, {"0", number_limit - row.head.size()}, {row.next + "\n" + leave + "\n"}}, bounded);
     EXPECT_EQ(run.out, asking_bytes + "\n");
-    EXPECT_EQ(run.err, "sizeconv: expected a number of bytes, got '" +
-                           cut(row.head + zeros(20 - row.head.size()), zeros(20 - row.next.size()) + row.next) + "'\n");
+    const std::string quote =
+        cut(row.head + zeros(quote_end - row.head.size()), zeros(quote_end - row.next.size()) + row.next);
+    EXPECT_EQ(run.err, message(fill(face("expected"), {{"what", quantity_wanted("bytes")}, {"found", quote}})));
     EXPECT_EQ(run.status, 1);
 }
 
@@ -245,10 +252,10 @@ INSTANTIATE_TEST_SUITE_P(Characters, RunOnAtTheLimit, testing::ValuesIn(run_ons)
 // White space is not part of a number: the program goes on waiting for one
 // through any amount of it, at the menu and for a quantity.
 TEST(LongWhiteSpace, IsSkipped) {
-    const program_run run = run_program({{" \n\t", 3'000'000}, {"3"}, {"\n \r\n", 3'000'000}, {"5000 9\n"}},
+    const program_run run = run_program({{" \n\t", 3'000'000}, {std::to_string(bytes_choice)}, {"\n \r\n", 3'000'000}, {"5000 " + leave + "\n"}},
                                         bounded);
     expect_bounded(run);
-    EXPECT_EQ(run.out, asking_bytes + "5000 bytes is 4.88281 kilobytes.\n\n" + menu + "\n");
+    EXPECT_EQ(run.out, asking_bytes + sentence(bytes_choice, {"5000", "4.88281"}) + "\n\n" + menu + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }

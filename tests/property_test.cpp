@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -33,26 +35,26 @@ namespace {
 
 constexpr double limit_seconds = 10;
 
-// The units, by their definitions alone, counted in bits.
-constexpr std::uint32_t one_bit = 1;
-constexpr std::uint32_t one_byte = 8 * one_bit;
-constexpr std::uint32_t one_kilobit = 1024 * one_bit;
-constexpr std::uint32_t one_kilobyte = 1024 * one_byte;
-constexpr std::uint32_t one_megabyte = 1024 * one_kilobyte;
-const std::map<std::string, std::uint32_t> bits_in = {
-    {"bits", one_bit},           {"bytes", one_byte},         {"kilobits", one_kilobit},
-    {"kilobytes", one_kilobyte}, {"megabytes", one_megabyte},
-};
-
 // The units of a conversion's sentence, in its order: the quantity's, then
-// its figures'.
-std::vector<std::string> sentence_units(int choice) {
-    const conversion& asked = conversions[choice];
-    std::vector<std::string> units = {asked.from, asked.to};
-    if (asked.third != nullptr) {
-        units.emplace_back(asked.third);
+// its figures'. Each is counted in bits (bits_in), by its definition alone.
+const std::vector<std::string>& sentence_units(int choice) { return conversion_of(choice).units; }
+
+// The menu numbers around the program's: those of the conversions and the
+// exit's, and a few either side.
+const int lowest_number = std::min(conversions.begin()->first, exit_number);
+const int highest_number = std::max(conversions.rbegin()->first, exit_number);
+
+// Whether the menu number `text`, a sign and digits of any length, is a
+// conversion's.
+bool is_conversion(const std::string& text) {
+    const std::size_t first = text.find_first_not_of("+-0");
+    const std::string value = first == std::string::npos ? "0" : (text[0] == '-' ? "-" : "") + text.substr(first);
+    for (const auto& entry : conversions) {
+        if (std::to_string(entry.first) == value) {
+            return true;
+        }
     }
-    return units;
+    return false;
 }
 
 // The quantity `typed` in `from`, converted to `unit`, exactly.
@@ -71,20 +73,9 @@ struct placed {
     std::string refusal;
 };
 
-// A quantity as a refusal quotes it: whole up to 40 characters, and of a
-// longer one its first 20, "..." and its last 20.
-std::string quoted(const std::string& typed) {
-    constexpr std::size_t quote_length = 40;
-    constexpr std::size_t end_length = quote_length / 2;
-    if (typed.size() <= quote_length) {
-        return "'" + typed + "'";
-    }
-    return "'" + typed.substr(0, end_length) + "..." + typed.substr(typed.size() - end_length) + "'";
-}
-
 placed place_quantity(int choice, const std::string& typed) {
     placed result;
-    const std::string from = conversions[choice].from;
+    const std::string from = conversion_of(choice).from;
     for (const std::string& unit : sentence_units(choice)) {
         const exact_decimal value = in_unit(typed, from, unit);
         const range_place place = place_of(value);
@@ -92,12 +83,7 @@ placed place_quantity(int choice, const std::string& typed) {
             const bool too_large = value.order() > 0;
             const bool certain = result.place == range_place::inside;
             result.place = place;
-            result.refusal = !certain ? "" : "sizeconv: " + quoted(typed) + " " + from + " is out of range: " +
-                             (unit == from ? "it is" : "its " + unit + " would be") +
-                             (too_large ? " farther from zero than 1.7976931348623157e+308, the largest number this "
-                                          "program writes\n"
-                                        : " nearer zero than 2.2250738585072014e-308, the smallest number other than zero "
-                                          "that this program writes\n");
+            result.refusal = !certain ? "" : out_of_range_message(typed, from, unit == from ? "" : unit, too_large);
             return result;
         }
         if (place == range_place::edge) {
@@ -132,7 +118,7 @@ std::string untruth(int choice, const std::string& typed, const std::string& sen
         }
         claims.emplace_back(word, unit);
     }
-    const conversion& asked = conversions[choice];
+    const conversion& asked = conversion_of(choice);
     std::string units_claimed;
     for (const auto& claim : claims) {
         units_claimed += " " + claim.second;
@@ -153,19 +139,24 @@ std::string untruth(int choice, const std::string& typed, const std::string& sen
     return "";
 }
 
-// Every sentence the program can write, whatever the numbers.
+// Every sentence the program can write, whatever the numbers: each
+// conversion's, its figures any number written as a figure is.
 bool is_sentence_for(const std::string& unit, const std::string& sentence) {
-    const std::string n = "-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]{2,3})?";  // never inf or nan
-    static const std::vector<std::pair<std::string, std::regex>> sentences = {
-        {"bits", std::regex(n + " bits is " + n + " bytes or " + n + " kilobits")},
-        {"bytes", std::regex(n + " bytes is " + n + " bits, or " + n + " kilobits\\.")},
-        {"bytes", std::regex(n + " bytes is " + n + " kilobytes\\.")},
-        {"kilobytes", std::regex(n + " kilobytes is " + n + " bytes\\.")},
-        {"kilobytes", std::regex(n + " kilobytes is " + n + " megabytes\\.")},
-        {"megabytes", std::regex(n + " megabytes is " + n + " kilobytes\\.")},
-        {"bytes", std::regex(n + " bytes is " + n + " megabytes\\.")},
-        {"megabytes", std::regex(n + " megabytes is " + n + " bytes\\.")},
-    };
+    static const std::vector<std::pair<std::string, std::regex>> sentences = [] {
+        const std::string n = "-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]{2,3})?";  // never inf or nan
+        std::vector<std::pair<std::string, std::regex>> made;
+        for (const auto& entry : conversions) {
+            std::string pattern;
+            for (const char c : entry.second.sentence) {
+                pattern += std::isalnum(static_cast<unsigned char>(c)) || c == ' ' ? std::string(1, c) : std::string("\\") + c;
+            }
+            for (const std::string& figure_unit : entry.second.units) {
+                replace_all(pattern, "\\{" + figure_unit + "\\}", n);
+            }
+            made.emplace_back(entry.second.from, std::regex(pattern));
+        }
+        return made;
+    }();
     for (const auto& [sentence_unit, pattern] : sentences) {
         if (sentence_unit == unit && std::regex_match(sentence, pattern)) {
             return true;
@@ -205,11 +196,15 @@ std::string check_run(const program_run& run) {
         if (at == out.size()) {
             return "";  // left the menu, or refused a word there
         }
-        int choice = 1;
-        while (choice <= 8 && out.compare(at, prompt(choice).size(), prompt(choice)) != 0) {
-            ++choice;
+        int choice = 0;
+        bool prompted = false;
+        for (const auto& entry : conversions) {
+            if (!prompted && out.compare(at, prompt(entry.first).size(), prompt(entry.first)) == 0) {
+                choice = entry.first;
+                prompted = true;
+            }
         }
-        if (choice > 8) {
+        if (!prompted) {
             return "no prompt for a quantity at byte " + std::to_string(at);
         }
         at += prompt(choice).size();
@@ -220,8 +215,8 @@ std::string check_run(const program_run& run) {
             return run.status == 1 ? "" : "the run ended at a quantity prompt with status 0";
         }
         const std::size_t end = out.find("\n\n", at);
-        if (end == std::string::npos || !is_sentence_for(conversions[choice].from, out.substr(at, end - at))) {
-            return "no sentence in " + std::string(conversions[choice].from) + " at byte " + std::to_string(at);
+        if (end == std::string::npos || !is_sentence_for(conversion_of(choice).from, out.substr(at, end - at))) {
+            return "no sentence in " + conversion_of(choice).from + " at byte " + std::to_string(at);
         }
         at = end + 2;
     }
@@ -303,21 +298,34 @@ public:
         return one_of(std::vector<std::string>{plain, plain, "+" + plain, "0" + plain});
     }
 
-    // A menu number outside 1 to 8, of any size up to hundreds of digits:
-    // the menu's own, an int's limits and just past them, or any number
-    // with a sign and leading zeros that is negative, 0, 9 or above.
+    // A conversion's menu number, any of them.
+    int conversion_choice() {
+        auto entry = conversions.begin();
+        std::advance(entry, number(0, static_cast<int>(conversions.size()) - 1));
+        return entry->first;
+    }
+
+    // A menu number that is no conversion's, of any size up to hundreds of
+    // digits: the menu's own for leaving, just past the lowest and highest
+    // numbers of the menu, an int's limits and just past them, or any number
+    // with a sign and leading zeros.
     std::string exit_token() {
-        if (chance(0.5)) {
-            return one_of(std::vector<std::string>{"9", "9", "0", "-3", "10", "2147483647", "-2147483648", "2147483648",
-                                                   "-2147483649"});
+        const std::string leave = std::to_string(exit_number);
+        for (;;) {
+            std::string text;
+            if (chance(0.5)) {
+                text = one_of(std::vector<std::string>{leave, leave, "0", std::to_string(lowest_number - 1),
+                                                       std::to_string(highest_number + 1), "2147483647", "-2147483648",
+                                                       "2147483648", "-2147483649"});
+            } else {
+                const std::string sign = one_of(std::vector<std::string>{"", "+", "-"});
+                const std::string first = std::string(1, static_cast<char>('1' + number(0, 8)));
+                text = sign + zeros(0, 3) + one_of(std::vector<std::string>{"0", leave, first + digits(1, 400)});
+            }
+            if (!is_conversion(text)) {
+                return text;
+            }
         }
-        const std::string sign = one_of(std::vector<std::string>{"", "+", "-"});
-        const std::string leading = zeros(0, 3);
-        if (sign == "-") {
-            return sign + leading + digits(1, 400);
-        }
-        const std::string first = std::string(1, static_cast<char>('1' + number(0, 8)));
-        return sign + leading + one_of(std::vector<std::string>{"0", "9", first + digits(1, 400)});
     }
 
     // A quantity in any form the number reading takes, of any size: its
@@ -397,7 +405,7 @@ TEST(Property, AnyStreamEndsCleanly) {
         std::string stream = make.chance(0.3) ? make.white_space() : "";
         for (int tokens = make.number(0, 12); tokens > 0; --tokens) {
             const int kind = make.number(0, 9);
-            stream += kind < 4 ? make.choice_token(make.number(-2, 12)) : kind < 7 ? make.quantity_token() : make.odd_token();
+            stream += kind < 4 ? make.choice_token(make.number(lowest_number - 3, highest_number + 3)) : kind < 7 ? make.quantity_token() : make.odd_token();
             stream += make.white_space();
         }
         if (make.chance(0.5) && !stream.empty()) {
@@ -460,9 +468,9 @@ std::vector<std::string> edge_quantities(int choice) {
     constexpr double nudge = 0x1p-40;  // far past the edge's band, near the edge
     std::vector<std::string> edges = {"1.7976931348623157e308", "1.7976931348623159e308", "2.2250738585072014e-308",
                                       "2.2250738585072009e-308", "4.9406564584124654e-324", "2e-324", "1e-400", "1e400"};
-    const std::string from = conversions[choice].from;
+    const std::string from = conversion_of(choice).from;
     for (const std::string& unit : sentence_units(choice)) {
-        const double scale = static_cast<double>(bits_in.at(unit)) / bits_in.at(from);  // a power of two: exact
+        const double scale = static_cast<double>(bits_in.at(unit)) / static_cast<double>(bits_in.at(from));  // powers of two: exact
         for (const double limit : {std::numeric_limits<double>::max(), std::numeric_limits<double>::min()}) {
             const double edge = limit * scale;
             if (std::isfinite(edge) && edge >= std::numeric_limits<double>::min()) {
@@ -481,7 +489,8 @@ std::vector<std::string> edge_quantities(int choice) {
     return edges;
 }
 
-// What is wrong with one conversion's run (the quantity `typed`, then 9), or
+// What is wrong with one conversion's run (the quantity `typed`, then the
+// menu's number for leaving), or
 // nothing: a true sentence where the units allow one, a refusal with no
 // sentence where they do not, and either at the edge of the range.
 std::string check_alone(int choice, const std::string& typed, const placed& where, const program_run& run) {
@@ -501,7 +510,7 @@ std::string check_alone(int choice, const std::string& typed, const placed& wher
         return "status " + std::to_string(run.status) + " and output '" +
                escaped(run.out.substr(std::min(asking.size(), run.out.size()))) + "' where a refusal was due";
     }
-    const std::string refused = "sizeconv: " + quoted(typed) + " " + conversions[choice].from + " is out of range: ";
+    const std::string refused = out_of_range_start(typed, conversion_of(choice).from);
     if (run.err.compare(0, refused.size(), refused) != 0 || run.err.find('\n') != run.err.size() - 1) {
         return "refused with '" + escaped(run.err) + "'";
     }
@@ -529,7 +538,8 @@ TEST(Property, EverySentenceIsTrue) {
     };
     std::vector<sample> inside;
     std::vector<sample> others;
-    for (int choice = 1; choice <= 8; ++choice) {
+    for (const auto& entry : conversions) {
+        const int choice = entry.first;
         std::vector<std::string> quantities = edge_quantities(choice);
         for (int n = 0; n < per_conversion; ++n) {
             quantities.push_back(make.quantity_token());
@@ -558,7 +568,7 @@ TEST(Property, EverySentenceIsTrue) {
     for (const sample& tried : inside) {
         stream += std::to_string(tried.choice) + make.white_space() + tried.typed + make.white_space();
     }
-    stream += "9\n";
+    stream += std::to_string(exit_number) + "\n";
     const program_run run = run_program(stream, {output_to::pipe, input_from::pipe, {}, limit_seconds});
     ASSERT_FALSE(run.timed_out);
     std::size_t at = 0;
@@ -577,7 +587,7 @@ TEST(Property, EverySentenceIsTrue) {
     EXPECT_EQ(run.status, 0) << run.err;
 
     for (const sample& tried : others) {
-        const std::string alone = std::to_string(tried.choice) + make.white_space() + tried.typed + make.white_space() + "9\n";
+        const std::string alone = std::to_string(tried.choice) + make.white_space() + tried.typed + make.white_space() + std::to_string(exit_number) + "\n";
         report(tried, check_alone(tried.choice, tried.typed, tried.where,
                                   run_program(alone, {output_to::pipe, input_from::pipe, {}, limit_seconds})));
     }
@@ -600,7 +610,7 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
         std::string stream = make.chance(0.3) ? make.white_space() : "";
         std::vector<expected_piece> output;
         for (int count = make.number(0, 5); count > 0; --count) {
-            const int choice = make.number(1, 8);
+            const int choice = make.conversion_choice();
             const std::string quantity = make.convertible_quantity_token(choice);
             stream += make.choice_token(choice) + make.white_space() + quantity + make.white_space();
             output.push_back(text_piece(menu + "\n" + prompt(choice)));
@@ -620,10 +630,10 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                 output.push_back(text_piece(menu + "\n"));
                 break;
             case 2: {  // the end of input where a quantity is asked for
-                const int choice = make.number(1, 8);
+                const int choice = make.conversion_choice();
                 stream += make.choice_token(choice) + (make.chance(0.5) ? make.white_space() : "");
                 output.push_back(text_piece(menu + "\n" + prompt(choice) + "\n"));
-                error = std::string("sizeconv: expected a number of ") + conversions[choice].from + ", got the end of input\n";
+                error = expected_at_end(quantity_wanted(conversion_of(choice).from));
                 status = 1;
                 break;
             }
@@ -633,12 +643,12 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += word + rest;
                 output.push_back(text_piece(menu + "\n"));
-                error = "sizeconv: expected a menu number, got '" + word + "'\n";
+                error = expected_message(menu_number_wanted(), word);
                 status = 1;
                 break;
             }
             case 4: {  // a quantity out of range
-                const int choice = make.number(1, 8);
+                const int choice = make.conversion_choice();
                 const std::string quantity = make.refused_quantity_token(choice);
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += make.choice_token(choice) + make.white_space() + quantity + rest;
@@ -648,14 +658,14 @@ TEST(Property, WellFormedStreamsGiveExactRuns) {
                 break;
             }
             default: {  // a word that is no quantity
-                const int choice = make.number(1, 8);
+                const int choice = make.conversion_choice();
                 const std::string word = make.one_of(std::vector<std::string>{
                     "abc", "q", "1e", "1e+", "-", "+", ",", ".", "-.", "inf", "nan", "e5", "--1", "1,000", "12abc",
                     "0x10", "1.2.3", "2e3.5"});
                 const std::string rest = make.chance(0.5) ? make.white_space() + make.exit_token() : "";
                 stream += make.choice_token(choice) + make.white_space() + word + rest;
                 output.push_back(text_piece(menu + "\n" + prompt(choice) + "\n"));
-                error = std::string("sizeconv: expected a number of ") + conversions[choice].from + ", got '" + word + "'\n";
+                error = expected_message(quantity_wanted(conversion_of(choice).from), word);
                 status = 1;
             }
         }

@@ -4,8 +4,9 @@
 # conversion the screen must hold exactly the sentence, at its top, an empty
 # line and the next greeting and menu, and the scroll-back must still hold
 # the 100 lines: the clear is not the program's licence to erase the user's
-# earlier work. 9, or the end of input typed at the menu, must then end the
-# run with status 0.
+# earlier work. The menu's number for leaving, or the end of input typed at
+# the menu, must then end the run with status 0. What the program shows is
+# taken from tests/program_face.txt.
 #
 # With --trace the first session runs under strace, once in the terminal and
 # once with output to a pipe, and the program must start no other process.
@@ -24,6 +25,8 @@ fi
 
 # shellcheck source=tests/tmux_session.sh
 source "$(dirname "$0")/tmux_session.sh"
+# shellcheck source=tests/program_face.sh
+source "$(dirname "$0")/program_face.sh"
 
 if [[ ${1-} == --wine ]]; then
     use_wine "$2" "$3"
@@ -41,18 +44,30 @@ if $trace; then
     export ASAN_OPTIONS=detect_leaks=0
 fi
 
-# The menu as the screen shows it: the file's last line is the prompt.
-menu=$(<"$(dirname "$0")/menu.txt")
+# The menu as the screen shows it, its last line the prompt, whose blank a
+# screen does not keep; and so the prompt for a quantity of conversion $1.
+menu=$(face_menu)
+menu=${menu% }
+asking() {
+    local prompt
+    prompt=$(face_prompt "$1")
+    printf '%s' "${prompt% }"
+}
+# The conversions and the number for leaving that the sessions use.
+bytes_to_kilobytes=$(face_conversion bytes kilobytes)
+bytes_to_bits=$(face_conversion bytes bits)
+megabytes_to_bytes=$(face_conversion megabytes bytes)
+leave=$(face exit_number)
 
-# A new session, whose menu is answered with the choice $1 and whose prompt,
-# for a number of $3, with $2.
+# A new session, whose menu is answered with the choice $1 and whose prompt
+# with $2.
 answer() {
     start_session "${run[@]}"
     wait_for_screen --end "$menu"
     send "$1" Enter
     wait_for_screen --end "$menu $1
 
-Enter number of $3 to convert:"
+$(asking "$1")"
     send "$2" Enter
 }
 
@@ -62,27 +77,28 @@ Enter number of $3 to convert:"
 # the end of input, typed twice (Ctrl-D) after a quantity with no line end:
 # the first ends the quantity, the second is the end of input, and the menu
 # after the sentence takes it as such, without reading again (a terminal
-# would wait for a third). A Windows console takes no Ctrl-D: there 9 ends
-# the run.
+# would wait for a third). A Windows console takes no Ctrl-D: there the
+# number for leaving ends the run.
 conversions() {
-    answer 3 5000 bytes
-    wait_for_screen "5000 bytes is 4.88281 kilobytes.
+    local choice=$bytes_to_kilobytes
+    answer "$choice" 5000
+    wait_for_screen "$(face_sentence "$choice" 5000)
 
 $menu"
     expect_earlier_lines_kept
-    send '3 2048' Enter
-    wait_for_screen "2048 bytes is 2 kilobytes.
+    send "$choice 2048" Enter
+    wait_for_screen "$(face_sentence "$choice" 2048)
 
 $menu"
     if $under_wine; then
-        send 9 Enter
+        send "$leave" Enter
     else
-        send 3 Enter
-        wait_for_screen --end "$menu 3
+        send "$choice" Enter
+        wait_for_screen --end "$menu $choice
 
-Enter number of bytes to convert:"
+$(asking "$choice")"
         send 5000 C-d C-d
-        wait_for_screen "5000 bytes is 4.88281 kilobytes.
+        wait_for_screen "$(face_sentence "$choice" 5000)
 
 $menu"
     fi
@@ -98,14 +114,15 @@ $menu"
 output_to_a_file() {
     # shellcheck disable=SC2016
     start_session sh -c '"$@" >"$0"' "$work/out" "${run[@]}"
-    local prompt="${menu##*$'\n'} " deadline=$((SECONDS + 20))
+    local prompt choice=$bytes_to_kilobytes deadline=$((SECONDS + 20))
+    prompt=$(face menu_prompt)
     until [[ $(tail -c ${#prompt} "$work/out" 2>/dev/null) == "$prompt" ]]; do
         ((SECONDS < deadline)) || fail_session "the program never wrote its prompt to the file"
         sleep 0.05
     done
-    send '3 5000 9' Enter
+    send "$choice 5000 $leave" Enter
     expect_status 0
-    printf '%s \n%s%s\n\n%s \n' "$menu" 'Enter number of bytes to convert: ' '5000 bytes is 4.88281 kilobytes.' "$menu" |
+    printf '%s \n%s%s\n\n%s \n' "$menu" "$(face_prompt "$choice")" "$(face_sentence "$choice" 5000)" "$menu" |
         od -c >"$work/expected"
     od -c "$work/out" >"$work/written"
     if ! cmp -s "$work/expected" "$work/written"; then
@@ -126,12 +143,13 @@ clear_for_term() {
     start_session "${term[@]}" "${run[@]}"
     wait_for_screen --end "$menu"
     tmux pipe-pane -t test -o "cat >$session_dir/written"
-    send 3 Enter
-    wait_for_screen --end "$menu 3
+    local choice=$bytes_to_kilobytes sentence
+    send "$choice" Enter
+    wait_for_screen --end "$menu $choice
 
-Enter number of bytes to convert:"
+$(asking "$choice")"
     send 5000 Enter
-    local sentence='5000 bytes is 4.88281 kilobytes.'
+    sentence=$(face_sentence "$choice" 5000)
     local deadline=$((SECONDS + 20))
     until grep -qF "$sentence" "$session_dir/written" 2>/dev/null; do
         ((SECONDS < deadline)) || fail_session "the sentence never reached the terminal"
@@ -139,7 +157,7 @@ Enter number of bytes to convert:"
     done
     case $1 in
     dumb | '' | unset)
-        wait_for_screen --end "Enter number of bytes to convert: 5000
+        wait_for_screen --end "$(asking "$choice") 5000
 $sentence
 
 $menu"
@@ -156,21 +174,21 @@ $menu"
         fi
         ;;
     esac
-    send 9 Enter
+    send "$leave" Enter
     expect_status 0
 }
 
 # A message about the input starts a line of its own, however the input
-# arrived. Typed ahead: 2, then "1.5 MB" on one line. 1.5 bytes are
-# converted, and MB, whose Enter was echoed before the menu's prompt went
+# arrived. Typed ahead: bytes to bits, then "1.5 MB" on one line. 1.5 bytes
+# are converted, and MB, whose Enter was echoed before the menu's prompt went
 # out, is refused at that prompt, whose line is then still open.
 typed_ahead() {
-    answer 2 '1.5 MB' bytes
+    answer "$bytes_to_bits" '1.5 MB'
     expect_status 1
-    wait_for_screen "1.5 bytes is 12 bits, or 0.0117188 kilobits.
+    wait_for_screen "$(face_sentence "$bytes_to_bits" 1.5)
 
 $menu
-sizeconv: expected a menu number, got 'MB'"
+$(face_expected menu MB)"
 }
 
 # Lines pasted at the menu. A POSIX terminal echoes them all at once, so
@@ -181,49 +199,104 @@ sizeconv: expected a menu number, got 'MB'"
 pasted() {
     start_session "${run[@]}"
     wait_for_screen --end "$menu"
-    paste $'3\n5000\nzz\n'
+    paste "$bytes_to_kilobytes"$'\n5000\nzz\n'
     expect_status 1
     local prompt_line=$menu
     if $under_wine; then
         prompt_line="$menu zz"
     fi
-    wait_for_screen "5000 bytes is 4.88281 kilobytes.
+    wait_for_screen "$(face_sentence "$bytes_to_kilobytes" 5000)
 
 $prompt_line
-sizeconv: expected a menu number, got 'zz'"
+$(face_expected menu zz)"
 }
 
 # The end of input typed at a quantity's prompt (Ctrl-D): nothing ended the
 # prompt's line, and the message starts the next.
 end_at_a_prompt() {
+    local choice=$bytes_to_kilobytes
     start_session "${run[@]}"
     wait_for_screen --end "$menu"
-    send 3 Enter
-    wait_for_screen --end "$menu 3
+    send "$choice" Enter
+    wait_for_screen --end "$menu $choice
 
-Enter number of bytes to convert:"
+$(asking "$choice")"
     send C-d
     expect_status 1
-    wait_for_screen --end "$menu 3
+    wait_for_screen --end "$menu $choice
 
-Enter number of bytes to convert:
-sizeconv: expected a number of bytes, got the end of input"
+$(asking "$choice")
+$(face_expected bytes)"
 }
 
-# Conversion 8 refuses 1e303 megabytes, whose bytes would be out of range.
-# The refusal clears nothing: the screen keeps the menu, the prompt and the
-# value typed, with the message below them (wrapped at the terminal's 80
-# columns), right below the line of the prompt and the word, which Enter
-# ended; and the run ends with status 1.
+# Megabytes to bytes refuses 1e303 megabytes, whose bytes would be out of
+# range. The refusal clears nothing: the screen keeps the menu, the prompt
+# and the value typed, with the message below them (wrapped at the
+# terminal's 80 columns), right below the line of the prompt and the word,
+# which Enter ended; and the run ends with status 1. So too where the line
+# goes on after the number refused, with a menu number ($2): the Enter at
+# the line's end ended it, not the character after the number.
 refusal() {
-    answer 8 1e303 megabytes
+    local choice=$megabytes_to_bytes typed="1e303${1:+ $1}"
+    answer "$choice" "$typed"
     expect_status 1
-    local message="sizeconv: '1e303' megabytes is out of range: its bytes would be farther from zero than 1.7976931348623157e+308, the largest number this program writes"
-    wait_for_screen --end "$menu 8
+    wait_for_screen --end "$menu $choice
 
-Enter number of megabytes to convert: 1e303
-$(fold -w 80 <<<"$message")"
+$(asking "$choice") $typed
+$(face_too_large 1e303 megabytes bytes | fold -w 80)"
     expect_earlier_lines_kept
+}
+
+refusal_then_a_number() { refusal "$leave"; }
+
+# Two words on the line of a quantity: the first is refused, and the
+# message stands right below the line, which its Enter ended.
+two_words() {
+    local choice=$bytes_to_kilobytes
+    answer "$choice" 'abc def'
+    expect_status 1
+    wait_for_screen --end "$menu $choice
+
+$(asking "$choice") abc def
+$(face_expected bytes abc)"
+}
+
+# Input from the terminal, output to a file: a word refused at the menu.
+# The terminal shows what is typed, but not where the output goes: the file
+# must end with the prompt and a line end, and the message goes to the
+# terminal, below the word.
+file_from_the_terminal() {
+    # shellcheck disable=SC2016
+    start_session sh -c '"$@" >"$0"' "$work/out" "${run[@]}"
+    local prompt deadline=$((SECONDS + 20))
+    prompt=$(face menu_prompt)
+    until [[ $(tail -c ${#prompt} "$work/out" 2>/dev/null) == "$prompt" ]]; do
+        ((SECONDS < deadline)) || fail_session "the program never wrote its prompt to the file"
+        sleep 0.05
+    done
+    send abc Enter
+    expect_status 1
+    wait_for_screen --end "abc
+$(face_expected menu abc)"
+    face_menu >"$work/expected"
+    echo >>"$work/expected"
+    if ! cmp -s "$work/expected" "$work/out"; then
+        fail_session "the file does not end with the prompt and a line end; od -c of what was expected (<) and of what was written (>):"$'\n'"$(diff <(od -c "$work/expected") <(od -c "$work/out"))"
+    fi
+}
+
+# Input from a pipe that brings a word once the prompt is on the terminal,
+# output to the terminal: nothing was typed there, so nothing ended the
+# prompt's line, and the message starts the next.
+late_pipe() {
+    mkfifo "$work/late"
+    # shellcheck disable=SC2016
+    start_session sh -c 'cat "$0" | "$@"' "$work/late" "${run[@]}"
+    wait_for_screen --end "$menu"
+    echo abc >"$work/late"
+    expect_status 1
+    wait_for_screen --end "$menu
+$(face_expected menu abc)"
 }
 
 # The window the manual page names as the least that keeps the sentence on
@@ -234,10 +307,11 @@ small_window() {
     rows=$1
     start_session "${run[@]}"
     wait_for_screen --end "$menu"
-    send 3 Enter
-    wait_for_screen --end "Enter number of bytes to convert:"
+    local choice=$bytes_to_kilobytes sentence
+    sentence=$(face_sentence "$choice" 2048)
+    send "$choice" Enter
+    wait_for_screen --end "$(asking "$choice")"
     send 2048 Enter
-    local sentence='2048 bytes is 2 kilobytes.'
     if (($1 == least_rows)); then
         wait_for_screen "$sentence
 
@@ -256,8 +330,8 @@ session conversions
 
 if $trace; then
     step="output to a pipe, under strace"
-    if ! printf '3\n5000\n9\n' | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null; then
-        echo "$step: sent '3 Enter 5000 Enter 9 Enter', expected status 0, got another (its message is above)"
+    if ! printf '%s\n5000\n%s\n' "$bytes_to_kilobytes" "$leave" | strace -f -q -o "$work/pipe.trace" -e trace=process "$program" >/dev/null; then
+        echo "$step: sent '$bytes_to_kilobytes Enter 5000 Enter $leave Enter', expected status 0, got another (its message is above)"
         exit 1
     fi
     for log in "$work/terminal.trace" "$work/pipe.trace"; do
@@ -287,10 +361,14 @@ else
         session small_window "$((least_rows - 1))"
     fi
     session refusal
+    session refusal_then_a_number
+    session two_words
     session typed_ahead
     session pasted
     if ! $under_wine; then
         session end_at_a_prompt
+        session file_from_the_terminal
+        session late_pipe
     fi
 fi
 

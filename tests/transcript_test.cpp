@@ -249,14 +249,6 @@ std::string written(const exact_decimal& number) {
 
 std::string written(const std::string& number) { return written(parse_decimal(number)); }
 
-// The menu number that `text` (a sign and digits) is, if it is one from 1 to
-// 8, which asks for a quantity; or 0, for one of any size that ends the run.
-int conversion_chosen(const std::string& text) {
-    const std::size_t first = text.find_first_not_of("+0");  // past a plus sign and leading zeros
-    const bool one_digit = first != std::string::npos && first + 1 == text.size();
-    return one_digit && text[first] >= '1' && text[first] <= '8' ? text[first] - '0' : 0;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A whole number's value as its shortest text: no plus sign, no leading
@@ -266,6 +258,22 @@ std::string whole_number(const std::string& text) {
     const std::size_t first = text.find_first_not_of("+-0");
     return first == std::string::npos ? "0" : (negative ? "-" : "") + text.substr(first);
 }
+
+// The conversion that the menu number `text` (a sign and digits, of any
+// length) chooses, which asks for a quantity; or none, for a number of any
+// size that ends the run.
+std::optional<int> conversion_chosen(const std::string& text) {
+    const std::string value = whole_number(text);
+    for (const auto& [number, entry] : conversions) {
+        if (std::to_string(number) == value) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
+// The conversion that the table's quantities are typed for.
+const int kilobytes_to_bytes = conversion_number("kilobytes", "bytes");
 
 // What the manual's grammar makes of a row's typed text, found from the text
 // alone: the number read, as the program writes it (a menu number whole, a
@@ -326,9 +334,9 @@ grammar_reading by_the_grammar(const std::string& typed, bool at_menu) {
 // Each row's cells against what the grammar makes of its typed text: the
 // number read (for a quantity out of range, that one is read at all) and
 // what is left. Then the row typed where it says (a quantity is asked for by
-// conversion 4, kilobytes to bytes), then the end of input, and the run
-// checked against the row. A menu number read ends the run when it is
-// outside 1 to 8, and otherwise asks for that conversion's quantity, which is
+// the conversion of kilobytes to bytes), then the end of input, and the run
+// checked against the row. A menu number read ends the run when it is no
+// conversion's, and otherwise asks for that conversion's quantity, which is
 // then read from what the row leaves. A quantity read is the sentence's
 // quantity, and its bytes the sentence's figure, each written to six digits;
 // what the row leaves is then read at the menu. A word that is no number, or
@@ -344,17 +352,17 @@ TEST_P(Reading, AsTheManualSays) {
     }
     EXPECT_EQ(row.left, expected.left) << "Left unread: what follows the number in '" << row.typed << "'";
 
-    const std::string asking = row.at_menu ? menu : menu + "\n" + prompt(4);
-    const program_run run = run_program((row.at_menu ? "" : "4 ") + row.typed + "\n");
+    const std::string asking = row.at_menu ? menu : menu + "\n" + prompt(kilobytes_to_bytes);
+    const program_run run =
+        run_program((row.at_menu ? "" : std::to_string(kilobytes_to_bytes) + " ") + row.typed + "\n");
     ASSERT_FALSE(run.timed_out);
     if (row.read_as.empty()) {
         EXPECT_EQ(run.out, asking + "\n");
         if (row.out_of_range) {
-            const std::string refusal = "sizeconv: '" + row.typed + "' kilobytes is out of range: ";
+            const std::string refusal = out_of_range_start(row.typed, "kilobytes");
             EXPECT_EQ(run.err.substr(0, refusal.size()), refusal);
         } else {
-            EXPECT_EQ(run.err, std::string("sizeconv: expected ") + (row.at_menu ? "a menu number" : "a number of kilobytes") +
-                                   ", got '" + row.typed + "'\n");
+            EXPECT_EQ(run.err, expected_message(row.at_menu ? menu_number_wanted() : quantity_wanted("kilobytes"), row.typed));
         }
         EXPECT_EQ(run.status, 1);
         return;
@@ -363,21 +371,22 @@ TEST_P(Reading, AsTheManualSays) {
     // The run up to the read of what the row leaves: after a menu number,
     // a quantity of the conversion chosen; after a quantity, a menu number.
     std::string before = row.at_menu ? menu + "\n" : asking;
-    int choice = 4;
+    int choice = kilobytes_to_bytes;
     if (row.at_menu) {
-        choice = conversion_chosen(row.read_as);
-        if (choice == 0) {
+        const std::optional<int> chosen = conversion_chosen(row.read_as);
+        if (!chosen) {
             // What is left is never read: the run has ended.
             EXPECT_EQ(run.out, before);
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.status, 0);
             return;
         }
+        choice = *chosen;
         before += prompt(choice);
     } else {
-        constexpr std::uint32_t bytes_in_a_kilobyte = 1024;
-        before += written(row.read_as) + " kilobytes is " + written(times(parse_decimal(row.read_as), bytes_in_a_kilobyte)) +
-                  " bytes.\n\n" + menu + "\n";
+        const std::uint64_t bytes_in_a_kilobyte = bits_in.at("kilobytes") / bits_in.at("bytes");
+        before += sentence(choice, {written(row.read_as), written(times(parse_decimal(row.read_as), bytes_in_a_kilobyte))}) +
+                  "\n\n" + menu + "\n";
     }
     ASSERT_EQ(run.out.substr(0, before.size()), before) << run.err;
     const std::string after = run.out.substr(before.size());
@@ -385,19 +394,17 @@ TEST_P(Reading, AsTheManualSays) {
         // The next read finds the end of input: where a quantity is asked
         // for, its prompt's line is ended; at the menu, the run ends.
         EXPECT_EQ(after, row.at_menu ? "\n" : "");
-        EXPECT_EQ(run.err, row.at_menu ? "sizeconv: expected a number of " + std::string(conversions[choice].from) +
-                                             ", got the end of input\n"
-                                       : "");
+        EXPECT_EQ(run.err, row.at_menu ? expected_at_end(quantity_wanted(conversion_of(choice).from)) : "");
         EXPECT_EQ(run.status, row.at_menu ? 1 : 0);
     } else if (row.at_menu) {
         // The quantity read from what is left is the next sentence's.
-        const std::string start = written(row.left) + " " + conversions[choice].from + " is ";
+        const std::string start = written(row.left) + after_quantity(choice);
         EXPECT_EQ(after.substr(0, start.size()), start);
     } else {
         // What is left is read as a menu number; a conversion's prompt then
         // finds the end of input, and its line is ended.
-        const int next = conversion_chosen(row.left);
-        EXPECT_EQ(after, next == 0 ? "" : prompt(next) + "\n");
+        const std::optional<int> next = conversion_chosen(row.left);
+        EXPECT_EQ(after, next ? prompt(*next) + "\n" : "");
     }
 }
 
@@ -427,9 +434,12 @@ INSTANTIATE_TEST_SUITE_P(Manual, Reading, testing::ValuesIn(load_readings()),
 // help, a menu number, standard input's name) change nothing: the run is
 // the one the input alone makes.
 TEST(Arguments, AreIgnored) {
-    const program_run run = run_program("3\n5000\n9\n", {output_to::pipe, input_from::pipe, {"--help", "9", "-"}});
+    const int choice = conversion_number("bytes", "kilobytes");
+    const std::string leave = std::to_string(exit_number);
+    const program_run run = run_program(std::to_string(choice) + "\n5000\n" + leave + "\n",
+                                        {output_to::pipe, input_from::pipe, {"--help", leave, "-"}});
     ASSERT_FALSE(run.timed_out);
-    EXPECT_EQ(run.out, menu + "\n" + prompt(3) + "5000 bytes is 4.88281 kilobytes.\n\n" + menu + "\n");
+    EXPECT_EQ(run.out, menu + "\n" + prompt(choice) + sentence(choice, {"5000", "4.88281"}) + "\n\n" + menu + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
@@ -443,12 +453,15 @@ TEST(Arguments, AreIgnored) {
 TEST(Input, ThatArrivesAtOnceIsReadAtOnce) {
     constexpr std::size_t read_at_once = 64 * 1024;
     constexpr std::size_t word_start = 2;  // bytes of the word before the byte straddled
+    const int choice = conversion_number("bytes", "kilobytes");
+    const std::string chosen = std::to_string(choice);
     for (std::size_t straddled = 1024; straddled <= 2 * read_at_once; straddled *= 2) {
-        const program_run run = run_program("3" + std::string(straddled - 1 - word_start, ' ') + "abcdefgh\n");
+        const program_run run =
+            run_program(chosen + std::string(straddled - chosen.size() - word_start, ' ') + "abcdefgh\n");
         ASSERT_FALSE(run.timed_out);
-        EXPECT_EQ(run.out, menu + "\n" + prompt(3) + "\n") << "a word across byte " << straddled;
-        const std::string whole = "sizeconv: expected a number of bytes, got 'abcdefgh'\n";
-        const std::string cut = "sizeconv: expected a number of bytes, got 'ab'\n";
+        EXPECT_EQ(run.out, menu + "\n" + prompt(choice) + "\n") << "a word across byte " << straddled;
+        const std::string whole = expected_message(quantity_wanted("bytes"), "abcdefgh");
+        const std::string cut = expected_message(quantity_wanted("bytes"), "ab");
         if (straddled < read_at_once || run.err != cut) {
             EXPECT_EQ(run.err, whole) << "a word across byte " << straddled;
         }

@@ -10,6 +10,8 @@
 set -euo pipefail
 archive=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$(dirname "$0")/package_checks.sh"
+# shellcheck source=tests/program_face.sh
+source "$(dirname "$0")/../../tests/program_face.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 step "unpacking the archive" tar xzf "$archive" -C "$work"
@@ -30,7 +32,9 @@ for file in bin/sizeconv share/man/man1/sizeconv.1.gz share/doc/sizeconv/README.
     [[ -f $installed/$file ]] || problem "not installed: $file"
 done
 ((failed == 0)) || exit 1
-expect_run "the installed program" '1 8192 9\n' 0 'Enter number of bits to convert: 8192 bits is 1024 bytes or 8 kilobits' "$installed/bin/sizeconv"
+choice=$(face_conversion bits bytes)
+expect_run "the installed program" "$choice 8192 $(face exit_number)\n" 0 \
+    "$(face_prompt "$choice")$(face_sentence "$choice" 8192)" "$installed/bin/sizeconv"
 needed=$(step "readelf --dynamic (the installed program)" readelf --dynamic "$installed/bin/sizeconv")
 for library in libc.so libstdc++.so; do
     grep -q "(NEEDED).*\[$library" <<<"$needed" || problem "the installed program does not take the shared $library:"$'\n'"$needed"

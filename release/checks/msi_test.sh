@@ -14,6 +14,8 @@ set -euo pipefail
 windows_build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
+# shellcheck source=tests/program_face.sh
+source "$(dirname "$0")/../../tests/program_face.sh"
 # shellcheck source=tests/wine.sh
 source "$source_dir/tests/wine.sh"
 wine_use "$2" "$3" "$work"
@@ -84,7 +86,9 @@ done
 echo "  runs: C:\\windows\\system32\\cmd.exe $arguments"
 printf '@echo off\r\ncmd %s\r\n' "$arguments" >"$work/shortcut.cmd"
 shortcut=$(wine_step "winepath (the shortcut's command)" "$wine64" winepath -w "$work/shortcut.cmd")
-# Each case: input | status | what the console shows | whether it pauses.
+# Each case: input | status | what the console shows | whether it pauses:
+# a conversion and the number for leaving, and a word refused.
+choice=$(face_conversion bytes kilobytes)
 # What it shows is its standard output and its standard error, where wine
 # writes too.
 while IFS='|' read -r input status shows pauses; do
@@ -96,9 +100,9 @@ while IFS='|' read -r input status shows pauses; do
     if ! grep -qF "$shows" <<<"$output" || [[ $result != "$status" || $paused != "$pauses" ]]; then
         problem "the shortcut with '$input': status $result, pauses: $paused; expected $status, $pauses, and '$shows' shown; it showed:"$'\n'"$output"
     fi
-done <<'CASES'
-3 5000 9|0|5000 bytes is 4.88281 kilobytes.|no
-abc|1|sizeconv: expected a menu number, got 'abc'|yes
+done <<CASES
+$choice 5000 $(face exit_number)|0|$(face_sentence "$choice" 5000)|no
+abc|1|$(face_expected menu abc)|yes
 CASES
 
 entry=$(wine_step "reg query (the uninstall entry)" "$wine64" reg query "$uninstall_key" /v DisplayName) || true

@@ -22,6 +22,8 @@ read -ra emulator <<<"${SIZECONV_EMULATOR-}"
 mode=$1
 build=$2
 source "$(dirname "$0")/package_checks.sh"
+# shellcheck source=tests/program_face.sh
+source "$(dirname "$0")/../../tests/program_face.sh"
 
 # Each package of BUILD, unpacked.
 tarball='' deb='' zip=''
@@ -60,6 +62,14 @@ expect_entries() {
     done
 }
 
+# expect_conversion PROGRAM: PROGRAM converts 5000 bytes to kilobytes and ends.
+expect_conversion() {
+    local choice
+    choice=$(face_conversion bytes kilobytes)
+    expect_run "the packaged program" "$choice 5000 $(face exit_number)\n" 0 \
+        "$(face_prompt "$choice")$(face_sentence "$choice" 5000)" "${emulator[@]}" "$1"
+}
+
 check_contents() {
     if [[ -n $tarball ]]; then
         expect_entries "$(basename "$tarball")" "$(tar tzf "$tarball")" \
@@ -67,7 +77,7 @@ check_contents() {
         # The .tar.gz's program carries its own C++ runtime.
         ! grep -q 'NEEDED.*libstdc++' <<<"$(step "readelf -d (the .tar.gz's program)" readelf -d "$tar_program")" ||
             problem "the .tar.gz's program needs the shared C++ runtime"
-        expect_run "the packaged program" '3 5000 9\n' 0 'Enter number of bytes to convert: 5000 bytes is 4.88281 kilobytes.' "${emulator[@]}" "$tar_program"
+        expect_conversion "$tar_program"
     fi
     if [[ -n $deb ]]; then
         expect_entries "$(basename "$deb")" "$(dpkg-deb -c "$deb")" \
@@ -78,7 +88,7 @@ check_contents() {
         [[ $(dpkg-deb -f "$deb" Depends) == *libstdc++6* ]] || problem "the .deb does not depend on libstdc++6: $(dpkg-deb -f "$deb" Depends)"
         grep -q 'NEEDED.*libstdc++' <<<"$(step "readelf -d (the .deb's program)" readelf -d "$deb_program")" ||
             problem "the .deb's program does not use the shared C++ runtime"
-        expect_run "the packaged program" '3 5000 9\n' 0 'Enter number of bytes to convert: 5000 bytes is 4.88281 kilobytes.' "${emulator[@]}" "$deb_program"
+        expect_conversion "$deb_program"
         warnings=$(gzip -dc "$work/deb/usr/share/man/man1/sizeconv.1.gz" | groff -t -ww -man -z 2>&1)
         [[ -z $warnings ]] || problem "the manual page renders with warnings: $warnings"
     fi
