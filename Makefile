@@ -37,23 +37,28 @@ run: configure
 	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
 	@$(BUILD)/sizeconv || true
 
-# build/ first (the package checks run the transcript table with its test
-# runner), then every preset's workflow, up to JOBS at once, each build and
-# ctest in it with JOBS jobs; then a line for each preset skipped, and why.
-# With SIZECONV_ALL_TESTS=ON (as CI has it), a preset skipped for a missing
-# tool is a failure.
-test: build
-	@cmake -P release/presets.cmake >$(BUILD)/presets.txt 2>&1
+# Every preset's workflow, up to JOBS at once, each build and ctest in it
+# with JOBS jobs: build/ is built first for the default preset and for those
+# whose package checks run its test runner ("after default"), the rest start
+# at once. Then a line for each preset skipped, and why. With
+# SIZECONV_ALL_TESTS=ON (as CI has it), a preset skipped for a missing tool
+# is a failure. PRESETS='a b' runs those alone.
+test:
+	@mkdir -p $(BUILD) && cmake -P release/presets.cmake >$(BUILD)/presets.txt 2>&1
 	@status=0; \
-	presets="$(PRESETS)"; [ -n "$$presets" ] || presets=$$(sed -n 's/^run //p' $(BUILD)/presets.txt); \
+	presets="$(PRESETS)"; [ -n "$$presets" ] || presets=$$(sed -n 's/^run \([^ ]*\).*/\1/p' $(BUILD)/presets.txt); \
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) \
-		$(MAKE) --no-print-directory -k -j $(JOBS) $$(printf 'workflow-%s ' $$presets) || status=$$?; \
+		$(MAKE) --no-print-directory -k -j $(JOBS) \
+		AFTER_DEFAULT="default $$(sed -n 's/^run \([^ ]*\) after default$$/\1/p' $(BUILD)/presets.txt)" \
+		$$(printf 'workflow-%s ' $$presets) || status=$$?; \
 	if [ -z "$(PRESETS)" ]; then \
 		sed -n 's/^skip \([^ ]*\) needs /\1: skipped, not installed: /p; s/^host \([^ ]*\) /\1: skipped, runs on /p' $(BUILD)/presets.txt; \
 		if [ "$$SIZECONV_ALL_TESTS" = ON ] && grep -q '^skip ' $(BUILD)/presets.txt; then \
 			echo "every preset is required (SIZECONV_ALL_TESTS=ON), but some were skipped"; status=1; fi; \
 	fi; exit $$status
 
+AFTER_DEFAULT ?=
+$(AFTER_DEFAULT:%=workflow-%): build
 workflow-%:
 	@release/workflow.sh $*
 

@@ -5,7 +5,9 @@
 #
 # usage: cmake -P release/presets.cmake               every workflow preset, a line
 #                                                     each: "run NAME" where its
-#                                                     tools are here, else "skip NAME
+#                                                     tools are here ("run NAME after
+#                                                     default" where its vendor entry
+#                                                     has afterDefault), else "skip NAME
 #                                                     needs TOOL, ...", or "host NAME
 #                                                     SYSTEM" for one that runs on
 #                                                     another system only
@@ -28,8 +30,9 @@ file(READ ${source}/CMakePresets.json presets)
 file(STRINGS ${source}/CMakeLists.txt project REGEX "^project\\(sizeconv VERSION ")
 string(REGEX REPLACE "^project\\(sizeconv VERSION ([^ )]+).*" "\\1" VERSION "${project}")
 
-# Sets OUT to the value at the vendor key KEY of the configure preset NAME
-# (empty where it has none), or, with LIST, to the list there. of the configure preset NAME.
+# Sets OUT to the value at the vendor key KEY of the configure preset NAME:
+# a string or a boolean as it is, a list of strings as a CMake list, empty
+# where it has none.
 function(vendor_list name key out)
   set(result "")
   string(JSON count LENGTH "${presets}" configurePresets)
@@ -40,7 +43,7 @@ function(vendor_list name key out)
     if(this STREQUAL name)
       string(JSON items ERROR_VARIABLE absent GET "${preset}" vendor sizeconv ${key})
       string(JSON type ERROR_VARIABLE absent TYPE "${preset}" vendor sizeconv ${key})
-      if(type STREQUAL "STRING")
+      if(type MATCHES "^(STRING|BOOLEAN)$")
         set(result "${items}")
       elseif(NOT absent)
         string(JSON length LENGTH "${items}")
@@ -131,6 +134,11 @@ foreach(index RANGE ${last})
     list(JOIN missing ", " missing)
     message(NOTICE "skip ${name} needs ${missing}")
   else()
-    message(NOTICE "run ${name}")
+    vendor_list(${name} afterDefault after)
+    if(after)
+      message(NOTICE "run ${name} after default")
+    else()
+      message(NOTICE "run ${name}")
+    endif()
   endif()
 endforeach()
