@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # How a step of a test script that fails says so: which step, the command it
 # ran, its status where 0 was expected, and what it wrote. Sourced by
-# tests/wine.sh and tests/package_checks.sh, which every script that runs
+# tests/wine.sh and release/checks/package_checks.sh, which every script that runs
 # steps sources.
 
 # step_failed STEP STATUS EXPECTED FILE COMMAND...: says on standard error
