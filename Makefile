@@ -8,7 +8,7 @@ PACKAGES ?= packages
 # The presets that make test runs: by default every one whose tools are here.
 PRESETS ?=
 
-.PHONY: all build configure run test install packages distcheck clean
+.PHONY: all build configure run test test-build install packages distcheck clean
 
 all: build
 
@@ -58,7 +58,12 @@ test:
 	fi; exit $$status
 
 AFTER_DEFAULT ?=
-$(AFTER_DEFAULT:%=workflow-%): build
+$(AFTER_DEFAULT:%=workflow-%): test-build
+# build/ as make test makes it, beside the workflows: a line as it starts,
+# and one as it ends.
+test-build:
+	@echo "build/: started"; start=$$(date +%s); \
+	$(MAKE) --no-print-directory build SAY=: && echo "build/: built in $$(($$(date +%s) - start)) s"
 workflow-%:
 	@release/workflow.sh $*
 
