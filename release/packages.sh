@@ -52,10 +52,10 @@ presets=$(cmake -DPACKAGES=ON -P release/presets.cmake 2>&1 | cut -d' ' -f1 | un
 runnable=$(cmake -P release/presets.cmake 2>&1)
 chosen=()
 for name in $presets; do
-    if grep -qx "run $name" <<<"$runnable"; then
+    if grep -qE "^run $name( |\$)" <<<"$runnable"; then
         chosen+=("$name")
     else
-        grep -E "^(skip|host) $name " <<<"$runnable" | sed 's/^[a-z]* /left out: /'
+        grep -E "^(skip|host) $name " <<<"$runnable" | sed 's/^[a-z]* /left out: /' || true
     fi
 done
 failed=0
