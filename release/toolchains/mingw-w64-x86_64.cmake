@@ -21,8 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # build's own (the tests start and stop a persistent server in it), through
 # tests/wine_server.sh: it sets wine's debug channels, and starts a program
 # again when wine failed the start in its own start-up, before the program ran.
+# The tests and the package checks take the prefix from SIZECONV_WINE_PREFIX.
 find_program(SIZECONV_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+set(SIZECONV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 if(SIZECONV_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/../../tests/wine_server.sh run
-    ${CMAKE_BINARY_DIR}/wine-prefix ${SIZECONV_WINE})
+    ${SIZECONV_WINE_PREFIX} ${SIZECONV_WINE})
 endif()
