@@ -38,11 +38,12 @@ run: configure
 	@$(BUILD)/sizeconv || true
 
 # Every preset's workflow, up to JOBS at once, each build and ctest in it
-# with JOBS jobs: build/ is built first for the default preset and for those
-# whose package checks run its test runner ("after default"), the rest start
-# at once. Then a line for each preset skipped, and why. With
-# SIZECONV_ALL_TESTS=ON (as CI has it), a preset skipped for a missing tool
-# is a failure. PRESETS='a b' runs those alone.
+# with JOBS jobs, but those whose vendor entry leaves them out of make test
+# (CI runs them after it): build/ is built first for the default preset and
+# for those whose package checks run its test runner ("after default"), the
+# rest start at once. Then a line for each preset skipped or left out, and
+# why. With SIZECONV_ALL_TESTS=ON (as CI has it), a preset skipped for a
+# missing tool is a failure. PRESETS='a b' runs those alone.
 test:
 	@mkdir -p $(BUILD) && cmake -P release/presets.cmake >$(BUILD)/presets.txt 2>&1
 	@status=0; \
@@ -52,7 +53,7 @@ test:
 		AFTER_DEFAULT="default $$(sed -n 's/^run \([^ ]*\) after default$$/\1/p' $(BUILD)/presets.txt)" \
 		$$(printf 'workflow-%s ' $$presets) || status=$$?; \
 	if [ -z "$(PRESETS)" ]; then \
-		sed -n 's/^skip \([^ ]*\) needs /\1: skipped, not installed: /p; s/^host \([^ ]*\) /\1: skipped, runs on /p' $(BUILD)/presets.txt; \
+		sed -n 's/^skip \([^ ]*\) needs /\1: skipped, not installed: /p; s/^host \([^ ]*\) /\1: skipped, runs on /p; s/^left \([^ ]*\) /\1: left out: /p' $(BUILD)/presets.txt; \
 		if [ "$$SIZECONV_ALL_TESTS" = ON ] && grep -q '^skip ' $(BUILD)/presets.txt; then \
 			echo "every preset is required (SIZECONV_ALL_TESTS=ON), but some were skipped"; status=1; fi; \
 	fi; exit $$status

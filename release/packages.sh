@@ -48,14 +48,16 @@ make_preset() {
 }
 
 mkdir -p build-packages
-presets=$(cmake -DPACKAGES=ON -P release/presets.cmake 2>&1 | cut -d' ' -f1 | uniq)
-runnable=$(cmake -P release/presets.cmake 2>&1)
+# "NAME FILE" for each package; the presets whose tools are here (make
+# test's "run" and "left" alike).
+listed=$(cmake -DPACKAGES=ON -P release/presets.cmake 2>&1)
+here=$(cmake -P release/presets.cmake 2>&1)
 chosen=()
-for name in $presets; do
-    if grep -qE "^run $name( |\$)" <<<"$runnable"; then
+for name in $(cut -d' ' -f1 <<<"$listed" | uniq); do
+    if grep -qE "^(run|left) $name( |\$)" <<<"$here"; then
         chosen+=("$name")
     else
-        grep -E "^(skip|host) $name " <<<"$runnable" | sed 's/^[a-z]* /left out: /' || true
+        grep -E "^(skip|host) $name " <<<"$here" | sed 's/^[a-z]* /left out: /' || true
     fi
 done
 failed=0
@@ -72,6 +74,6 @@ while read -r name file; do
     [[ " ${chosen[*]} " == *" $name "* ]] || continue
     [[ -f build-packages/$name/packages/$file ]] || { echo "$name did not make $file"; exit 1; }
     cp "build-packages/$name/packages/$file" "$output/"
-done < <(cmake -DPACKAGES=ON -P release/presets.cmake 2>&1)
+done <<<"$listed"
 (cd "$output" && sha256sum -- * >SHA256SUMS)
 echo "$(($(wc -l <"$output/SHA256SUMS"))) packages in $output, with SHA256SUMS"

@@ -8,9 +8,12 @@
 #                                                     tools are here ("run NAME after
 #                                                     default" where its vendor entry
 #                                                     has afterDefault), else "skip NAME
-#                                                     needs TOOL, ...", or "host NAME
+#                                                     needs TOOL, ...", "host NAME
 #                                                     SYSTEM" for one that runs on
-#                                                     another system only
+#                                                     another system only, or, where its
+#                                                     tools are here, "left NAME WHY"
+#                                                     for one that make test leaves
+#                                                     out (leftOut)
 #        cmake -DPACKAGES=ON [-DPRESET=NAME] -P release/presets.cmake
 #                                                     the packages of every preset (or
 #                                                     of one), "NAME FILE" a line
@@ -134,8 +137,11 @@ foreach(index RANGE ${last})
     list(JOIN missing ", " missing)
     message(NOTICE "skip ${name} needs ${missing}")
   else()
+    vendor_list(${name} leftOut why)
     vendor_list(${name} afterDefault after)
-    if(after)
+    if(why)
+      message(NOTICE "left ${name} ${why}")
+    elseif(after)
       message(NOTICE "run ${name} after default")
     else()
       message(NOTICE "run ${name}")
