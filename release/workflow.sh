@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one preset's workflow (cmake --workflow --preset NAME: configure,
 # build, package where it makes packages, test), saying the preset's name as
-# it starts and its seconds when it ends. Its output goes to
+# it starts, each step as it starts, and its seconds when it ends. Its output goes to
 # build-logs/NAME.log; a failure shows it, after the command that runs the
 # preset alone. make test runs one of these for each preset, up to JOBS at
 # once: cmake runs one workflow at a time and says nothing of its time, and
@@ -15,7 +15,19 @@ log=build-logs/$name.log
 mkdir -p build-logs
 echo "$name: started"
 started=$SECONDS
-if cmake --workflow --preset "$name" >"$log" 2>&1; then
+# Each step is said as it starts; the rest goes to the log alone.
+run() {
+    local line
+    cmake --workflow --preset "$name" 2>&1 | while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$log"
+        if [[ $line == "Executing workflow step "* ]]; then
+            echo "$name: ${line#Executing workflow }"
+        fi
+    done
+    return "${PIPESTATUS[0]}"
+}
+: >"$log"
+if run; then
     echo "$name: passed in $((SECONDS - started)) s"
 else
     status=$?
