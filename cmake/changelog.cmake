@@ -8,9 +8,11 @@
 # out, then an entry a release, newest first: a heading
 # "## VERSION (YYYY-MM-DD)", or "## VERSION (YYYY-MM-DD, HH:MM UTC)" where
 # releases share a day (Debian's changelog wants each newer), then items
-# that start with "- " and go on in lines indented by two blanks. Its newest
-# release must be this version. Any other line in an entry, or heading, stops
-# the configure, so that no line is left out of the packages unseen.
+# that start with "- " and go on in lines indented by two blanks, as in the
+# Unreleased section. Its newest release must be this version. Any other line
+# in an entry or in the Unreleased section, or heading, stops the configure,
+# naming its line: so that no line is left out of the packages unseen, and one
+# not yet released is found as it is written, not at its release.
 # changelog_source, when set before this file is included, names another
 # file to read (the tests' own).
 
@@ -54,8 +56,10 @@ function(changelog format output)
   set(trailer "")
   set(first_version "")
   # Where the line read is: the title and introduction, the Unreleased
-  # section, a release's entry before its first item, or an item.
+  # section before its first item, a release's entry before its first item,
+  # or an item; and whether the section's items go into the packages.
   set(place introduction)
+  set(released FALSE)
   set(number 0)
   # Line by line, cut from the text: a CMake list of the lines would join
   # some (after a "]" or a line's last "\").
@@ -97,23 +101,27 @@ function(changelog format output)
         set(trailer "\n")
       endif()
       set(place entry)
+      set(released TRUE)
     elseif(line STREQUAL "## Unreleased")
       if(NOT place STREQUAL "introduction")
         message(FATAL_ERROR "${where}: \"## Unreleased\" comes before every release's entry")
       endif()
+      # Its items are not in the packages, which are of the released version.
       set(place unreleased)
     elseif(line MATCHES "^## ")
       message(FATAL_ERROR "${where}: a heading that is neither \"## Unreleased\" nor a release's, \"## VERSION (YYYY-MM-DD)\" or \"## VERSION (YYYY-MM-DD, HH:MM UTC)\":\n  \"${line}\"")
-    elseif(place STREQUAL "unreleased")
-      # Not in the packages, which are of the released version.
     elseif(line MATCHES "^- (.*)$")
       if(place STREQUAL "introduction")
         message(FATAL_ERROR "${where}: an item before any section; a change not yet released goes under \"## Unreleased\"")
       endif()
-      string(APPEND result "${item}${CMAKE_MATCH_1}\n")
+      if(released)
+        string(APPEND result "${item}${CMAKE_MATCH_1}\n")
+      endif()
       set(place item)
     elseif(line MATCHES "^  (.*)$" AND place STREQUAL "item")
-      string(APPEND result "${more}${CMAKE_MATCH_1}\n")
+      if(released)
+        string(APPEND result "${more}${CMAKE_MATCH_1}\n")
+      endif()
     elseif(NOT line STREQUAL "" AND NOT place STREQUAL "introduction")
       message(FATAL_ERROR "${where}: no line of an item, which starts with \"- \" and goes on indented by two blanks:\n  \"${line}\"")
     endif()

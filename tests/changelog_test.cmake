@@ -1,7 +1,8 @@
 # The packages' changelogs, as cmake/changelog.cmake makes them from a
 # CHANGELOG.md: every line of every released item is in both, whatever the
 # "## Unreleased" section at the top holds (it is left out, or absent), and
-# a file that breaks the format stops the configure, naming the line.
+# a file that breaks the format, in a release's entry or in that section,
+# stops the configure, naming the line.
 #
 # usage: cmake -DSOURCE=DIR -DVERSION=X.Y.Z -DWORK=DIR -P changelog_test.cmake
 # (VERSION: the project's, for its own CHANGELOG.md, checked last)
@@ -159,6 +160,13 @@ refused(text_in_entry 2.0.0 "${title}## 2.0.0 (2024-02-29)\n\n- One.\n\nSome wor
 refused(continued_by_one_blank 2.0.0 "${title}## 2.0.0 (2024-02-29)\n\n- One,\n two.\n"
   "${at}8: no line of an item, .* blanks: \" two.\"")
 refused(continued_without_item 2.0.0 "${title}## 2.0.0 (2024-02-29)\n  two.\n"
+  "${at}6: no line of an item, .* blanks: \"  two.\"")
+# The Unreleased section keeps the same format, though the packages leave it out.
+refused(text_in_unreleased 2.0.0 "${title}## Unreleased\n\n- Added: one.\n\nSome words.\n\n${released}"
+  "${at}9: no line of an item, .* blanks: \"Some words.\"")
+refused(unreleased_continued_by_one_blank 2.0.0 "${title}## Unreleased\n\n- Added: one,\n two.\n\n${released}"
+  "${at}8: no line of an item, .* blanks: \" two.\"")
+refused(unreleased_continued_without_item 2.0.0 "${title}## Unreleased\n  two.\n\n${released}"
   "${at}6: no line of an item, .* blanks: \"  two.\"")
 refused(entry_without_item 2.0.0 "${title}## 2.0.0 (2024-02-29)\n\n## 1.9.0 (2023-01-02)\n\n- One.\n"
   "${at}7: the entry above has no item")

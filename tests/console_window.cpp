@@ -2,7 +2,9 @@
 // a real console (window_clear_test.sh runs this in a terminal under wine):
 // with a screen buffer taller than its window and full of lines, only the
 // window's rows may be blanked, the lines above it must stay, and the cursor
-// must stand at the window's top left. Exits with 0 when all that holds, 1
+// must stand at the window's top left. The last line has no line end, so
+// that every row of the window, its last too, holds text before the clear,
+// and a row the clear missed shows. Exits with 0 when all that holds, 1
 // otherwise, saying what was found on standard error.
 
 #include "platform.h"
@@ -41,15 +43,21 @@ int main() {
         return 1;
     }
     for (int row = 0; row < lines_written; ++row) {
-        std::printf("%s\n", line_text(row).c_str());
+        std::printf(row + 1 < lines_written ? "%s\n" : "%s", line_text(row).c_str());
     }
     std::fflush(stdout);
     GetConsoleScreenBufferInfo(console, &info);
     const SMALL_RECT window = info.srWindow;
 
+    std::string problems;
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+        if (row_text(console, row, info.dwSize.X) != line_text(row)) {
+            problems += "row " + std::to_string(row) + " of the window did not hold its line before the clear\n";
+        }
+    }
+
     blank_console_window(console);
 
-    std::string problems;
     for (SHORT row = 0; row < window.Top; ++row) {
         if (row_text(console, row, info.dwSize.X) != line_text(row)) {
             problems += "the line above the window at row " + std::to_string(row) + " was lost\n";

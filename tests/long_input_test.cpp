@@ -190,17 +190,21 @@ INSTANTIATE_TEST_SUITE_P(Forms, LongNumber, testing::Combine(testing::ValuesIn(l
                          });
 
 // A number of exactly the limit is read and converted; one character more is
-// too long, at the menu and for a quantity.
+// too long, at the menu and for a quantity. The menu's number for leaving is
+// padded with zeros to the limit, however many digits it has.
 TEST(LongNumber, LimitIsExact) {
-    const program_run menu_at_limit = run_program({{"0", number_limit - 1}, {leave + "\n"}}, bounded);
+    const program_run menu_at_limit = run_program({{"0", number_limit - leave.size()}, {leave + "\n"}}, bounded);
     EXPECT_EQ(menu_at_limit.out, menu + "\n");
     EXPECT_EQ(menu_at_limit.status, 0);
     const program_run largest_menu_number = run_program({{leave}, {"0", number_limit - leave.size()}, {"\n"}}, bounded);
     EXPECT_EQ(largest_menu_number.out, menu + "\n");
     EXPECT_EQ(largest_menu_number.err, "");
     EXPECT_EQ(largest_menu_number.status, 0);
-    const program_run menu_past_limit = run_program({{"0", number_limit}, {leave + "\n"}}, bounded);
-    EXPECT_EQ(menu_past_limit.err, too_long(menu_number_wanted(), cut(zeros(quote_end), zeros(quote_end))));
+    // One zero more: the quote, of the number's characters up to the limit,
+    // ends before the number's last digit.
+    const program_run menu_past_limit = run_program({{"0", number_limit - leave.size() + 1}, {leave + "\n"}}, bounded);
+    const std::string quote_tail = zeros(quote_end - leave.size() + 1) + leave.substr(0, leave.size() - 1);
+    EXPECT_EQ(menu_past_limit.err, too_long(menu_number_wanted(), cut(zeros(quote_end), quote_tail)));
     EXPECT_EQ(menu_past_limit.status, 1);
 
     const program_run quantity_at_limit = run_program({{asks_bytes}, {"0", number_limit - 2}, {"1.\n" + leave + "\n"}}, bounded);

@@ -7,20 +7,37 @@
 //    libraries alone are gigabytes);
 //  - SIZECONV_NO_PEAK: wait4 and wait3 report no peak resident memory
 //    (ru_maxrss 0), as FreeBSD does for a run shorter than its accounting
-//    tick.
+//    tick;
+//  - SIZECONV_SHORT_WRITE: a write to standard output of two bytes or more
+//    takes only the first half of them, as a pipe, a terminal or a file
+//    near its size limit may take part of a write, and the write after it
+//    goes through whole: each write a program makes is cut short once, then
+//    completed by the next. This one acts in the program under test, which
+//    inherits LD_PRELOAD, and says so, once in each process that it cut a
+//    write in, in the file that SIZECONV_PRELOAD_NOTES names
+//    (tests/preload_test.cmake reads it), since what the program writes is
+//    the very thing under test.
 //
 // Everything else goes on to the C library. Each stand-in carries the call's
 // own symbol name (an asm label) under a name of its own, since the headers
 // declare the calls with types that differ from one C library to another.
-// The test runner calls them in this process, or in a child it forked, which
-// has this library too; the program under test inherits LD_PRELOAD and
-// calls none of them.
+// The test runner calls the first two in this process, or in a child it
+// forked, which has this library too; the program under test inherits
+// LD_PRELOAD and calls none of them.
 
 #include <cerrno>
 
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/types.h>
+
+#ifdef SIZECONV_SHORT_WRITE
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -109,6 +126,53 @@ pid_t peakless_wait4(pid_t pid, int* status, int options, rusage* usage) {
 }
 pid_t peakless_wait3(int* status, int options, rusage* usage) {
     return without_peak(pass_on(next_wait3, status, options, usage), usage);
+}
+}
+
+#endif
+
+#ifdef SIZECONV_SHORT_WRITE
+
+namespace {
+const auto next_write = next<ssize_t (*)(int, const void*, size_t)>("write");
+
+// Whether the last write to standard output was cut short, so that this one
+// goes through whole.
+bool last_cut = false;
+bool noted = false;
+
+// Appends a line to the notes, the first time in this process.
+void note_cut(size_t asked, size_t taken) {
+    const char* const notes = std::getenv("SIZECONV_PRELOAD_NOTES");
+    if (noted || notes == nullptr || *notes == '\0') {
+        return;
+    }
+    noted = true;
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "a write of %zu bytes to standard output took %zu\n", asked, taken);
+    const int fd = length > 0 ? open(notes, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    if (fd < 0) {
+        return;  // no note: the test then says that the library took no effect
+    }
+    (void)pass_on(next_write, fd, static_cast<const void*>(line), static_cast<size_t>(length));
+    close(fd);
+}
+}  // namespace
+
+extern "C" {
+ssize_t cutting_write(int fd, const void* bytes, size_t count) __asm__("write");
+
+ssize_t cutting_write(int fd, const void* bytes, size_t count) {
+    if (fd != STDOUT_FILENO) {
+        return pass_on(next_write, fd, bytes, count);
+    }
+    const bool cut = !last_cut && count >= 2;
+    last_cut = cut;
+    const ssize_t wrote = pass_on(next_write, fd, bytes, cut ? count / 2 : count);
+    if (cut && wrote > 0) {
+        note_cut(count, static_cast<size_t>(wrote));
+    }
+    return wrote;
 }
 }
 

@@ -27,7 +27,7 @@ runs=$1
 jobs=${JOBS:-$(nproc)}
 # Each build folder, with the tests of it that start a server.
 suites=("build|^terminal\\.")
-[[ -f build-windows/CTestTestfile.cmake ]] && suites+=("build-windows|^(windows\\.terminal\\.|package\\.msi)$")
+[[ -f build-windows/CTestTestfile.cmake ]] && suites+=("build-windows|^(windows\\.terminal\\..+|package\\.msi)$")
 
 work=$(mktemp -d)
 loops=()
