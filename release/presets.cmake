@@ -24,7 +24,7 @@
 # A tool is a program, found on PATH or in the tool cache where .ci/run puts
 # what Debian does not package (release/toolchains/tool_cache.cmake), or a
 # file by its path.
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${source}/release/toolchains/tool_cache.cmake)
 file(READ ${source}/CMakePresets.json presets)

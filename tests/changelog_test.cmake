@@ -10,7 +10,7 @@
 #   cmake -DSOURCE=DIR -DFIXTURE=FILE -DVERSION=X.Y.Z -P changelog_test.cmake
 # makes FILE.debian, FILE.rpm and FILE.date from FILE.
 
-cmake_minimum_required(VERSION 3.21)  # the project's policies
+cmake_minimum_required(VERSION 3.25)  # the project's policies
 set(PROJECT_NAME demo)
 set(CPACK_PACKAGE_CONTACT "Someone <someone@example.org>")
 

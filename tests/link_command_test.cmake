@@ -4,7 +4,7 @@
 # a Mach-O program, and with DEFINE, that the program was compiled with it.
 #
 # usage: cmake -DBUILD=<build folder> [-DDEFINE=NAME] -P link_command_test.cmake
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 
 # Flags for ELF linkers (and the PE ones of GNU ld), and for the GNU runtime.
 set(foreign_flags -z relro now --dynamicbase --nxcompat --high-entropy-va --no-insert-timestamp
