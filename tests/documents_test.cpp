@@ -1,14 +1,35 @@
-// The examples of README.md and the manual page, against the program, so
-// that neither can drift from it, as a reader sees them: README as it is
-// written, the manual page's source, and the page as groff and mandoc render
-// it. A session shown must be what a terminal shows when the menu number of
-// bytes to kilobytes, 5000 and the number for leaving are typed at the
-// program's prompts, each echoed with its Enter; a scripted command shown,
-// `printf '...' | sizeconv` and perhaps `| grep PATTERN`, must print the
-// lines shown below it; README's block of messages must be what the runs
-// that end with them write.
+// The examples of README.md and the manual page, and the sentences of both
+// that say what the program does, against the program, so that neither can
+// drift from it, as a reader sees them: README as it is written, the manual
+// page's source, and the page as groff and mandoc render it.
+//
+// Examples: a session shown must be what a terminal shows when the menu
+// number of bytes to kilobytes, 5000 and the number for leaving are typed at
+// the program's prompts, each echoed with its Enter; a scripted command shown,
+// `printf '...' | sizeconv` and perhaps `| grep PATTERN`, must print the lines
+// shown below it, or in the example that follows it; README's block of
+// messages must be what the runs that end with them write.
+//
+// Sentences (README's paragraphs and the manual page's, outside examples and
+// tables; `code` is README's backquotes and the page's bold): "`A` writes `B`"
+// is a run of A's numbers, whose output holds the line B; a program's
+// sentence standing alone is a run of its conversion for its first figure;
+// "X is written Y" (or "shows as", "is shown as") is the program's writing of
+// the double nearest X; a message is one a run writes; and the manual's
+// window of rows, greeting's width and exit statuses are the fixture's and
+// the runs'.
+//
+// What no run can show, and how each is checked instead:
+// - "..." in an example stands for the lines it leaves out, and "$" alone,
+//   as its last line, for the shell's prompt after the run has ended;
+// - a number below the smallest normal double "is written" as the fixture's
+//   rule writes its double (printf's %g, to its figure_digits), since the
+//   program refuses it before writing it;
+// - a run that writes to a full device, and a directory as standard input,
+//   are a POSIX system's: on Windows the messages they give are not run.
 
 #include "document_text.h"
+#include "exact_decimal.h"
 #include "process.h"
 #include "program_text.h"
 #include "run_program.h"
@@ -16,9 +37,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,9 +58,6 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-// What no run of the program shows, and the one place an example may have
-// it: "..." stands for the lines an example leaves out, and "$" alone, as
-// its last line, for the shell's prompt after the run has ended.
 const std::string elided = "...";
 const std::string shell_prompt = "$";
 
@@ -57,16 +80,37 @@ lines lines_of(const std::string& text) {
     return result;
 }
 
-// A document's example blocks: in Markdown the lines between ``` lines, in
-// the manual page's source the rows of each table drawn as a box (an
-// example's terminal; the page's other table has no box), as they read.
-std::vector<lines> example_blocks(const std::string& path) {
+std::ifstream open(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
         throw std::runtime_error("cannot read " + path);
     }
-    const bool manual = path.size() < 3 || path.compare(path.size() - 3, 3, ".md") != 0;
-    std::vector<lines> blocks;
+    return file;
+}
+
+bool is_manual(const std::string& path) { return path.size() < 3 || path.compare(path.size() - 3, 3, ".md") != 0; }
+
+// An example: its lines, and whether it is drawn as a box (a terminal).
+struct example {
+    lines text;
+    bool box = false;
+    bool operator==(const example& other) const { return text == other.text && box == other.box; }
+};
+
+void PrintTo(const example& shown, std::ostream* os) {
+    for (const std::string& line : shown.text) {
+        *os << "\n  " << (shown.box ? "|" : "") << line;
+    }
+}
+
+// A document's examples: in Markdown the lines between ``` lines, in the
+// manual page's source the rows of each table drawn as a box (an example's
+// terminal; the page's other table has no box) and the lines between .EX
+// and .EE, as they read.
+std::vector<example> example_blocks(const std::string& path) {
+    std::ifstream file = open(path);
+    const bool manual = is_manual(path);
+    std::vector<example> blocks;
     bool inside = false;
     bool skipped = false;
     bool format = false;  // a table's options and format lines, up to the one that ends with "."
@@ -79,14 +123,20 @@ std::vector<lines> example_blocks(const std::string& path) {
                 inside = line == ".TS";
                 format = inside;
                 skipped = true;
+            } else if (line == ".EX" || line == ".EE") {
+                inside = line == ".EX";
+                skipped = !inside;
+                if (inside) {
+                    blocks.emplace_back();
+                }
             } else if (format) {
                 if (line == "box;") {
                     skipped = false;
-                    blocks.emplace_back();
+                    blocks.push_back({{}, true});
                 }
                 format = line.empty() || line.back() != '.';
             } else if (inside && !skipped) {
-                blocks.back().push_back(manual_text(line));
+                blocks.back().text.push_back(manual_text(line));
             }
             continue;
         }
@@ -99,10 +149,130 @@ std::vector<lines> example_blocks(const std::string& path) {
                 blocks.emplace_back();
             }
         } else if (inside && !skipped) {
-            blocks.back().push_back(line);
+            blocks.back().text.push_back(line);
         }
     }
     return blocks;
+}
+
+// A passage of a document's running text: a paragraph, a list's item, a
+// table's row or a tagged paragraph's tag and text, its lines joined by
+// spaces, with `code` in backquotes (README's own, the manual page's bold),
+// under the heading of its section.
+struct passage {
+    std::string section;
+    std::string text;
+    int line = 0;  // where it starts
+};
+
+// The words of a request's arguments, a quoted one whole.
+lines request_arguments(const std::string& rest) {
+    lines words;
+    for (std::size_t at = 0; at < rest.size();) {
+        if (rest[at] == ' ') {
+            ++at;
+        } else if (rest[at] == '"') {
+            const std::size_t end = rest.find('"', at + 1);
+            words.push_back(rest.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+            at = end == std::string::npos ? rest.size() : end + 1;
+        } else {
+            const std::size_t end = std::min(rest.find(' ', at), rest.size());
+            words.push_back(rest.substr(at, end - at));
+            at = end;
+        }
+    }
+    return words;
+}
+
+std::vector<passage> passages(const std::string& path) {
+    std::ifstream file = open(path);
+    const bool manual = is_manual(path);
+    std::vector<passage> found;
+    std::string section;
+    bool open_passage = false;
+    bool skipping = false;  // in an example or a table
+    const auto add = [&](const std::string& text, int number, bool joined) {
+        if (!open_passage) {
+            found.push_back({section, "", number});
+            open_passage = true;
+        } else if (!joined && !found.back().text.empty()) {
+            found.back().text += " ";
+        }
+        found.back().text += text;
+    };
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (manual) {
+            if (line == ".TS" || line == ".EX" || line == ".TE" || line == ".EE") {
+                skipping = line == ".TS" || line == ".EX";
+                open_passage = false;
+                continue;
+            }
+            if (skipping || line.rfind(".\\\"", 0) == 0 || line.rfind("'\\\"", 0) == 0) {
+                continue;
+            }
+            if (line.empty() || line[0] != '.') {
+                add(manual_text(line), number, false);
+                continue;
+            }
+            const std::size_t space = line.find(' ');
+            const std::string request = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+            const lines arguments = request_arguments(space == std::string::npos ? "" : line.substr(space + 1));
+            if (request == "B" || request == "I") {
+                std::string words;
+                for (const std::string& word : arguments) {
+                    words += (words.empty() ? "" : " ") + manual_text(word);
+                }
+                add("`" + words + "`", number, false);
+            } else if (request.size() == 2 && std::string("BRI").find(request[0]) != std::string::npos &&
+                       std::string("BRI").find(request[1]) != std::string::npos) {
+                // Alternating fonts: bold or italic pieces are code.
+                std::string words;
+                for (std::size_t n = 0; n < arguments.size(); ++n) {
+                    const bool code = request[n % 2] != 'R';
+                    words += code ? "`" + manual_text(arguments[n]) + "`" : manual_text(arguments[n]);
+                }
+                add(words, number, false);
+            } else {
+                open_passage = false;
+                if (request == "SH") {
+                    std::string heading;
+                    for (const std::string& word : arguments) {
+                        heading += (heading.empty() ? "" : " ") + word;
+                    }
+                    section = heading;
+                }
+            }
+            continue;
+        }
+        if (line.rfind("```", 0) == 0) {
+            skipping = !skipping;
+            open_passage = false;
+        } else if (skipping) {
+        } else if (line.empty()) {
+            open_passage = false;
+        } else if (line[0] == '#') {
+            section = line.substr(line.find_first_not_of("# "));
+            open_passage = false;
+        } else if (line[0] == '|' || line.rfind("- ", 0) == 0) {
+            open_passage = false;
+            add(line, number, false);
+            open_passage = line[0] != '|';
+        } else {
+            add(line.substr(line.find_first_not_of(' ')), number, false);
+        }
+    }
+    return found;
+}
+
+// A passage's text without its backquotes.
+std::string plain(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '`'), text.end());
+    return text;
 }
 
 // Whether `tool` is a program on PATH. (Not on Windows, where the tests
@@ -129,49 +299,97 @@ bool on_path(const std::string& tool) {
 #endif
 }
 
-// The examples of a manual page as rendered for a terminal, as `man` shows
-// it: its pager, or man itself, shows each run of empty lines as one (less
-// -s, more -s; man-db squeezes them on its own), and an overstruck
-// character (bold, underlined) is the character. An example is a box,
-// +---+, whose rows are |text|, padded with blanks.
-std::vector<lines> rendered_examples(const std::string& rendering) {
-    std::vector<lines> blocks;
-    bool inside = false;
-    bool empty_before = false;
-    for (std::string line : lines_of(rendering)) {
-        std::string plain;
+// A manual page rendered for a terminal as `man` shows it: its pager, or man
+// itself, shows each run of empty lines as one (less -s, more -s; man-db
+// squeezes them on its own), an overstruck character (bold, underlined) is
+// the character, and a line's trailing blanks are not seen.
+lines as_man_shows(const std::string& rendering) {
+    lines shown;
+    for (const std::string& line : lines_of(rendering)) {
+        std::string plain_line;
         for (const char c : line) {
             if (c == '\b') {
-                if (!plain.empty()) {
-                    plain.pop_back();
+                if (!plain_line.empty()) {
+                    plain_line.pop_back();
                 }
             } else {
-                plain.push_back(c);
+                plain_line.push_back(c);
             }
         }
-        plain.erase(0, plain.find_first_not_of(' '));
-        plain.erase(plain.find_last_not_of(' ') + 1);
-        if (plain.empty() && empty_before) {
-            continue;
+        plain_line.erase(plain_line.find_last_not_of(' ') + 1);
+        if (!(plain_line.empty() && !shown.empty() && shown.back().empty())) {
+            shown.push_back(plain_line);
         }
-        empty_before = plain.empty();
-        const bool border = plain.size() >= 2 && plain.front() == '+' && plain.back() == '+' &&
-                            plain.find_first_not_of('-', 1) == plain.size() - 1;
+    }
+    return shown;
+}
+
+// The examples of a manual page as `man` shows it, those of `source` in its
+// order: a box is +---+, whose rows are |text|, padded with blanks (groff
+// 1.23 puts one before each row's text, 1.22 and mandoc none); another
+// example is its lines as they stand, indented alike. `after` gets the line
+// that follows each, where the page goes on.
+std::vector<example> rendered_examples(const lines& shown, const std::vector<example>& source, lines& after) {
+    std::vector<example> boxes;
+    lines box_after;
+    bool inside = false;
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        std::string line = shown[at];
+        line.erase(0, line.find_first_not_of(' '));
+        const bool border = line.size() >= 2 && line.front() == '+' && line.back() == '+' &&
+                            line.find_first_not_of('-', 1) == line.size() - 1;
         if (border) {
             inside = !inside;
             if (inside) {
-                blocks.emplace_back();
+                boxes.push_back({{}, true});
+            } else {
+                box_after.push_back(at + 1 < shown.size() ? shown[at + 1] : "(the end of the page)");
             }
         } else if (inside) {
-            if (plain.size() < 2 || plain.front() != '|' || plain.back() != '|') {
-                throw std::runtime_error("a line in a box that is not one of its rows: '" + line + "'");
+            if (line.size() < 2 || line.front() != '|' || line.back() != '|') {
+                throw std::runtime_error("a line in a box that is not one of its rows: '" + shown[at] + "'");
             }
-            std::string row = plain.substr(1, plain.size() - 2);
+            std::string row = line.substr(1, line.size() - 2);
             row.erase(row.find_last_not_of(' ') + 1);
-            blocks.back().push_back(row);
+            boxes.back().text.push_back(row);
         }
     }
-    return blocks;
+    for (example& box : boxes) {
+        std::size_t pad = std::string::npos;
+        for (const std::string& row : box.text) {
+            if (!row.empty()) {
+                pad = std::min(pad, row.find_first_not_of(' '));
+            }
+        }
+        for (std::string& row : box.text) {
+            row.erase(0, std::min(pad, row.size()));
+        }
+    }
+    std::vector<example> examples;
+    std::size_t next_box = 0;
+    for (const example& wanted : source) {
+        if (wanted.box) {
+            if (next_box < boxes.size()) {
+                after.push_back(box_after[next_box]);
+                examples.push_back(boxes[next_box++]);
+            }
+            continue;
+        }
+        for (std::size_t from = 0; from + wanted.text.size() <= shown.size(); ++from) {
+            const std::size_t indent = shown[from].find_first_not_of(' ');
+            bool same = indent != std::string::npos;
+            for (std::size_t n = 0; same && n < wanted.text.size(); ++n) {
+                same = shown[from + n] == (wanted.text[n].empty() ? "" : std::string(indent, ' ') + wanted.text[n]);
+            }
+            if (same) {
+                const std::size_t end = from + wanted.text.size();
+                after.push_back(end < shown.size() ? shown[end] : "(the end of the page)");
+                examples.push_back(wanted);
+                break;
+            }
+        }
+    }
+    return examples;
 }
 
 std::string joined(const lines& text) {
@@ -195,8 +413,25 @@ bool lines_at(const lines& whole, std::size_t from, const lines& part) {
     return true;
 }
 
+// Standard output and error of a run, with Windows' line ends as a POSIX
+// system's.
+std::string text_of(std::string written) {
+    written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+    return written;
+}
+
+// A run of `typed`'s words, one a line, then the number for leaving.
+program_run run_typed(const std::string& typed) {
+    std::string input;
+    std::istringstream words(typed);
+    for (std::string word; words >> word;) {
+        input += word + "\n";
+    }
+    return run_program(input + std::to_string(exit_number) + "\n");
+}
+
 // A document's example blocks, checked against a run of the program.
-void check_examples(const std::vector<lines>& blocks) {
+void check_examples(const std::vector<example>& blocks) {
     // What a terminal shows of a run in which those three are typed, each
     // at its prompt: each answer is echoed after the prompt, with the line
     // end of its Enter. (The clear is not shown: it only moves the rest.)
@@ -219,10 +454,15 @@ void check_examples(const std::vector<lines>& blocks) {
     }
     const lines screen = lines_of(shown + output.substr(at));
 
-    const std::regex command(R"(\$ printf '([^']*)' \| (build/)?sizeconv( \| grep ([^ ]+))?)");
+    // A command, with the shell's prompt before it or not; one that starts a
+    // session, or a scripted one whose lines printed follow it in its block
+    // or, where it stands alone, in the next.
+    const std::regex start(R"((\$ )?(build/)?sizeconv)");
+    const std::regex command(R"((\$ )?printf '([^']*)' \| (build/)?sizeconv( \| grep ([^ ]+))?)");
     int sessions = 0;
     int commands = 0;
-    for (lines block : blocks) {
+    for (std::size_t n = 0; n < blocks.size(); ++n) {
+        lines block = blocks[n].text;
         if (block.empty()) {
             continue;
         }
@@ -230,26 +470,32 @@ void check_examples(const std::vector<lines>& blocks) {
         if (block.front().rfind(face("message_start"), 0) == 0) {
             continue;  // messages: ReadmeMessagesAreTheProgramsOwn runs each
         }
-        if (block.front() == "$ sizeconv" || block.front() == face("menu_line")) {
-            // The start of a session, up to where it stops.
-            if (block.front() == "$ sizeconv") {
-                block.erase(block.begin());
+        if (std::regex_match(block.front(), start)) {
+            block.erase(block.begin());
+            if (block.empty()) {
+                EXPECT_TRUE(n + 1 < blocks.size() && !blocks[n + 1].text.empty() &&
+                            blocks[n + 1].text.front() == face("menu_line"))
+                    << "no session after the command " << blocks[n].text.front();
+                continue;
             }
+        }
+        if (block.front() == face("menu_line")) {
+            // The start of a session, up to where it stops.
             ++sessions;
             EXPECT_TRUE(lines_at(screen, 0, block)) << "the session shown:\n"
                                                      << joined(block) << "the program's:\n"
                                                      << joined(screen);
         } else if (std::regex_match(block.front(), match, command)) {
             ++commands;
-            std::string input = match[1];
+            std::string input = match[2];
             replace_all(input, "\\n", "\n");
             ASSERT_EQ(input.find('\\'), std::string::npos) << "an escape other than \\n in " << block.front();
             const program_run run = run_program(input);
             ASSERT_FALSE(run.timed_out);
             EXPECT_EQ(run.status, 0) << block.front() << ": " << run.err;
             lines printed = lines_of(run.out);
-            if (match[3].matched) {
-                const std::regex pattern(match[4].str(), std::regex::basic);
+            if (match[4].matched) {
+                const std::regex pattern(match[5].str(), std::regex::basic);
                 lines kept;
                 for (const std::string& line : printed) {
                     if (std::regex_search(line, pattern)) {
@@ -258,7 +504,11 @@ void check_examples(const std::vector<lines>& blocks) {
                 }
                 printed = kept;
             }
-            EXPECT_EQ(joined(printed), joined(lines(block.begin() + 1, block.end()))) << block.front();
+            lines said(block.begin() + 1, block.end());
+            if (said.empty() && n + 1 < blocks.size()) {
+                said = blocks[++n].text;
+            }
+            EXPECT_EQ(joined(printed), joined(said)) << block.front();
         } else {
             // The rest of a session, after the clear: the lines before "..."
             // are a part of it, and those after it its end, before the
@@ -290,7 +540,9 @@ TEST(Documents, ReadmeExamplesAreTheProgramsOwn) { check_examples(example_blocks
 TEST(Documents, ManualPageExamplesAreTheProgramsOwn) { check_examples(example_blocks(SIZECONV_MANUAL)); }
 
 // The manual page as a renderer shows it at 80 columns, in the tests' fixed
-// TERM and locale: the same examples as its source, and the program's own.
+// TERM and locale: the same examples as its source, each followed by an
+// empty line before the page goes on, the program's own, and the project's
+// version at its foot.
 void check_rendering(const std::string& tool, const std::string& package, std::vector<std::string> command) {
     if (!on_path(tool)) {
         GTEST_SKIP() << tool << " is not installed (on Debian: apt-get install " << package << ")";
@@ -300,9 +552,20 @@ void check_rendering(const std::string& tool, const std::string& package, std::v
     const program_run run = run_process(command, nothing, run_options{});
     ASSERT_FALSE(run.timed_out);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<lines> shown = rendered_examples(run.out);
-    EXPECT_EQ(shown, example_blocks(SIZECONV_MANUAL)) << "the examples as " << tool << " renders them:\n" << run.out;
+    const lines page = as_man_shows(run.out);
+    const std::vector<example> source = example_blocks(SIZECONV_MANUAL);
+    lines after;
+    const std::vector<example> shown = rendered_examples(page, source, after);
+    EXPECT_EQ(shown, source) << "the examples as " << tool << " renders them:\n" << run.out;
+    for (std::size_t n = 0; n < after.size(); ++n) {
+        EXPECT_EQ(after[n], "") << "the example that ends with '" << shown[n].text.back()
+                                << "' runs on into the next line, with no empty line";
+    }
     check_examples(shown);
+    const auto foot = std::find_if(page.rbegin(), page.rend(), [](const std::string& line) { return !line.empty(); });
+    ASSERT_NE(foot, page.rend());
+    EXPECT_NE(foot->find("sizeconv " SIZECONV_VERSION " "), std::string::npos)
+        << "the page's foot does not name sizeconv " SIZECONV_VERSION ": " << *foot;
 }
 
 // As man runs groff for a page: through tbl, with the macros for manual
@@ -315,14 +578,11 @@ TEST(Documents, ManualPageAsMandocRendersIt) {
     check_rendering("mandoc", "mandoc", {"mandoc", "-T", "ascii", "-O", "width=80"});
 }
 
-// README's block of messages, each what a run that ends with it writes on
-// standard error, in README's order: a word for a quantity, a quantity out
-// of range, a directory as standard input, and /dev/full as standard output.
-TEST(Documents, ReadmeMessagesAreTheProgramsOwn) {
-    if (under_test().windows) {
-        GTEST_SKIP() << "README's messages are a POSIX system's: Windows gives another reason for a directory as "
-                        "standard input, and has no /dev/full";
-    }
+// The runs that end with each message the documents show, in README's
+// order: a word for a quantity, a quantity out of range, a directory as
+// standard input, and /dev/full as standard output. What they write on
+// standard error, a message a line.
+std::string messages_written() {
     struct message_run {
         std::string input;
         run_options options;
@@ -340,19 +600,329 @@ TEST(Documents, ReadmeMessagesAreTheProgramsOwn) {
     std::string written;
     for (const message_run& message : runs) {
         const program_run run = run_program(message.input, message.options);
-        ASSERT_TRUE(run.not_run.empty()) << run.not_run;
-        ASSERT_FALSE(run.timed_out);
+        EXPECT_TRUE(run.not_run.empty()) << run.not_run;
+        EXPECT_FALSE(run.timed_out);
         EXPECT_EQ(run.status, 1) << message.input;
         written += run.err;
     }
+    return written;
+}
+
+// README's block of messages, each what a run that ends with it writes on
+// standard error, in README's order.
+TEST(Documents, ReadmeMessagesAreTheProgramsOwn) {
+    if (under_test().windows) {
+        GTEST_SKIP() << "README's messages are a POSIX system's: Windows gives another reason for a directory as "
+                        "standard input, and has no /dev/full";
+    }
+    const std::string written = messages_written();
     std::vector<lines> shown;
-    for (const lines& block : example_blocks(SIZECONV_README)) {
-        if (!block.empty() && block.front().rfind(face("message_start"), 0) == 0) {
-            shown.push_back(block);
+    for (const example& block : example_blocks(SIZECONV_README)) {
+        if (!block.text.empty() && block.text.front().rfind(face("message_start"), 0) == 0) {
+            shown.push_back(block.text);
         }
     }
     ASSERT_EQ(shown.size(), 1U) << "README has not one block of messages";
     EXPECT_EQ(joined(shown.front()), written);
+}
+
+// The exact value of a double.
+exact_decimal exact_value(double value) {
+    int power = 0;
+    const double fraction = std::frexp(std::fabs(value), &power);
+    exact_decimal exact = parse_decimal(std::to_string(static_cast<std::uint64_t>(std::ldexp(fraction, 53))));
+    exact.negative = value < 0;
+    for (power -= 53; power > 0; --power) {
+        exact = times(exact, 2);
+    }
+    for (; power < 0; ++power) {
+        exact = times(exact, 5);
+        exact.exponent -= 1;
+    }
+    normalise(exact);
+    return exact;
+}
+
+// A conversion's sentence as a pattern: each figure a number as the program
+// writes one.
+std::regex sentence_pattern(int choice) {
+    std::string pattern;
+    for (const char c : conversion_of(choice).sentence) {
+        pattern += std::string(".()[]+*?^$|\\").find(c) != std::string::npos ? std::string("\\") + c : std::string(1, c);
+    }
+    for (const std::string& unit : conversion_of(choice).units) {
+        replace_all(pattern, "{" + unit + "}", R"((-?[0-9][0-9.e+-]*))");
+    }
+    return std::regex(pattern);
+}
+
+// The sentences of a document, each against a run, or the fixture's rule
+// where no run can show it (see the head of this file).
+void check_sentences(const std::string& path, bool manual) {
+    const std::regex writes("`([^`]+)` writes `([^`]+)`");
+    const std::regex written(
+        R"((?:the double nearest )?(-?[0-9][0-9.e+-]*[0-9])(?: ([a-z]+))? (?:is written|is shown as|shows as) (-?[0-9][0-9.e+-]*[0-9]))");
+    const std::regex code("`([^`]+)`");
+    const std::string messages = manual && !under_test().windows ? messages_written() : "";
+    int checked = 0;
+    for (const passage& said : passages(path)) {
+        const std::string where = std::string(path) + ":" + std::to_string(said.line) + ": ";
+        std::vector<std::string> answers;  // the sentences that follow "writes"
+        for (auto it = std::sregex_iterator(said.text.begin(), said.text.end(), writes); it != std::sregex_iterator(); ++it) {
+            const std::string typed = (*it)[1];
+            const std::string answer = (*it)[2];
+            answers.push_back(answer);
+            const program_run run = run_typed(typed);
+            const bool message = answer.rfind(face("message_start"), 0) == 0;
+            const std::string out = text_of(message ? run.err : run.out);
+            EXPECT_NE(out.find(answer + "\n"), std::string::npos)
+                << where << "'" << typed << "' does not write '" << answer << "'; it writes:\n" << out;
+            EXPECT_EQ(run.status, message ? 1 : 0) << where << typed << ": " << run.err;
+            ++checked;
+        }
+        for (auto it = std::sregex_iterator(said.text.begin(), said.text.end(), code); it != std::sregex_iterator(); ++it) {
+            const std::string span = (*it)[1];
+            if (std::find(answers.begin(), answers.end(), span) != answers.end()) {
+                continue;
+            }
+            for (const auto& [choice, made] : conversions) {
+                std::smatch figures;
+                if (std::regex_match(span, figures, sentence_pattern(choice))) {
+                    const program_run run = run_typed(std::to_string(choice) + " " + figures[1].str());
+                    EXPECT_NE(text_of(run.out).find(prompt(choice) + span + "\n"), std::string::npos)
+                        << where << "not the program's sentence: '" << span << "'; it writes:\n" << text_of(run.out);
+                    ++checked;
+                }
+            }
+        }
+        const std::string text = plain(said.text);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), written); it != std::sregex_iterator(); ++it) {
+            const std::string number = (*it)[1];
+            const std::string unit = (*it)[2].matched && bits_in.count((*it)[2]) != 0 ? (*it)[2].str() : "bytes";
+            const std::string shown = (*it)[3];
+            const exact_decimal value = exact_value(std::strtod(number.c_str(), nullptr));
+            const std::vector<std::string> texts = six_digit_texts(value);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end())
+                << where << "the double nearest " << number << " is written " << texts.front() << ", not " << shown;
+            if (place_of(value) == range_place::inside) {
+                int choice = 0;
+                for (const auto& [number_of, made] : conversions) {
+                    choice = choice == 0 && made.from == unit ? number_of : choice;
+                }
+                const program_run run = run_typed(std::to_string(choice) + " " + number);
+                EXPECT_NE(text_of(run.out).find(prompt(choice) + shown + after_quantity(choice)), std::string::npos)
+                    << where << number << " " << unit << " is not written " << shown << ":\n" << text_of(run.out);
+            }
+            ++checked;
+        }
+        if (manual && text.rfind(face("message_start"), 0) == 0) {
+            if (!under_test().windows) {
+                EXPECT_NE(messages.find(text + "\n"), std::string::npos)
+                    << where << "no run writes the message '" << text << "'; the runs write:\n" << messages;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << path << " has no sentence of the program's";
+}
+
+TEST(Documents, ReadmeSentencesAreTheProgramsOwn) { check_sentences(SIZECONV_README, false); }
+
+TEST(Documents, ManualPageSentencesAreTheProgramsOwn) { check_sentences(SIZECONV_MANUAL, true); }
+
+// The manual page's running text, one passage after another.
+std::string manual_running_text() {
+    std::string text;
+    for (const passage& said : passages(SIZECONV_MANUAL)) {
+        text += plain(said.text) + "\n";
+    }
+    return text;
+}
+
+// The window the manual page says the sentence and the menu after it need:
+// its rows, and the list of what fills them, item by item against the
+// screen after a clear as the fixture has it (the sentence, its empty line,
+// the menu's lines and its prompt); and the greeting's width.
+TEST(Documents, ManualPageWindowIsTheScreens) {
+    const std::string text = manual_running_text();
+    std::smatch window;
+    ASSERT_TRUE(std::regex_search(text, window, std::regex(R"(in a window of at least ([0-9]+) rows: ([^.]*)\.)")))
+        << "the manual page names no least window, 'in a window of at least N rows: ...'";
+    lines screen = {sentence(conversion_number("bytes", "kilobytes"), {"5000", "4.88281"}), ""};
+    for (const program_face_entry* line : face_entries("menu_line")) {
+        screen.push_back(line->fields.front());
+    }
+    screen.push_back(face("menu_prompt"));
+    EXPECT_EQ(std::stoul(window[1]), screen.size()) << "the rows of the screen after a clear:\n" << joined(screen);
+
+    const std::map<std::string, std::size_t> counts = {{"one", 1}, {"two", 2},   {"three", 3}, {"four", 4},
+                                                       {"five", 5}, {"six", 6},  {"seven", 7}, {"eight", 8},
+                                                       {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12}};
+    const std::string& greeting = face("menu_line");
+    const auto is = [&](const std::string& kind, std::size_t row) {
+        const std::string& line = screen[row];
+        if (kind == "sentence") {
+            return row == 0;
+        }
+        if (kind == "empty line" || kind == "empty lines") {
+            return line.empty();
+        }
+        if (kind == "greeting") {
+            return line == greeting;
+        }
+        if (kind == "lines of the menu") {
+            return line.find(" -> ") != std::string::npos;
+        }
+        if (kind == "prompt") {
+            return line == face("menu_prompt");
+        }
+        throw std::runtime_error("an item the test does not know: '" + kind + "'");
+    };
+    std::string list = window[2];
+    replace_all(list, " and ", ", ");
+    std::size_t row = 0;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        item.erase(0, item.find_first_not_of(' '));
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(item, parts, std::regex(R"((?:the|its|an|a) (?:([a-z]+) )?(.+))")))
+            << "an item of the list: '" << item << "'";
+        std::string kind = parts[2];
+        std::size_t count = 1;
+        if (parts[1].matched) {
+            if (counts.count(parts[1]) != 0) {
+                count = counts.at(parts[1]);
+            } else {
+                kind = parts[1].str() + " " + kind;
+            }
+        }
+        for (std::size_t n = 0; n < count; ++n, ++row) {
+            ASSERT_LT(row, screen.size()) << "'" << item << "' goes past the screen:\n" << joined(screen);
+            EXPECT_TRUE(is(kind, row)) << "'" << item << "' is not row " << row + 1 << ", '" << screen[row]
+                                       << "', of the screen:\n" << joined(screen);
+        }
+    }
+    EXPECT_EQ(row, screen.size()) << "the list '" << window[2] << "' fills " << row << " rows, the screen "
+                                  << screen.size() << ":\n" << joined(screen);
+
+    std::smatch width;
+    ASSERT_TRUE(std::regex_search(text, width, std::regex(R"(the greeting's ([0-9]+))")))
+        << "the manual page gives no width of the greeting";
+    EXPECT_EQ(std::stoul(width[1]), greeting.size()) << greeting;
+    for (const std::string& line : screen) {
+        EXPECT_LE(line.size(), greeting.size()) << "a line of the menu wider than the greeting: " << line;
+    }
+}
+
+// Each status of EXIT STATUS against runs that end with it: the cases it
+// names, each found once, under the status its runs end with, and each bold
+// example of input in it run as a quantity.
+TEST(Documents, ManualPageExitStatusesAreTheRuns) {
+    const std::string choice = std::to_string(conversion_number("bytes", "kilobytes"));
+    const std::string leave = std::to_string(exit_number);
+    run_options directory;
+    directory.from = input_from::directory;
+    run_options full;
+    full.to = output_to::full_device;
+    struct named_case {
+        std::string words;
+        std::vector<std::pair<std::string, run_options>> runs;
+        bool posix = false;  // the runs are a POSIX system's
+    };
+    const named_case cases[] = {
+        {"a number outside 1 to 8 was entered", {{leave + "\n", {}}, {"0\n", {}}, {"-3\n", {}}, {"99999999999\n", {}}}},
+        {"or the input ended there", {{"", {}}}},
+        {"something that is not the number asked for", {{"x\n", {}}, {choice + "\nabc\n", {}}}},
+        {"out of range", {{choice + "\n1e999\n", {}}}},
+        {"a number was longer than " + face("number_limit") + " characters",
+         {{choice + "\n" + std::string(std::stoul(face("number_limit")) + 1, '1') + "\n", {}}}},
+        {"the input ended where a quantity was asked for", {{choice + "\n", {}}}},
+        {"standard input could not be read", {{"", directory}}, true},
+        {"standard output could not be written", {{leave + "\n", full}}, true},
+    };
+    std::vector<std::pair<int, std::string>> statuses;
+    for (const passage& said : passages(SIZECONV_MANUAL)) {
+        std::smatch tag;
+        if (said.section == "EXIT STATUS" && std::regex_search(said.text, tag, std::regex("^`([0-9]+)` "))) {
+            const std::string body = tag.suffix();
+            statuses.emplace_back(std::stoi(tag[1]), plain(body));
+            // Its bold examples, such as input refused.
+            const std::regex code("`([^`]+)`");
+            for (auto it = std::sregex_iterator(body.begin(), body.end(), code); it != std::sregex_iterator(); ++it) {
+                const std::string word = (*it)[1];
+                if (word.find_first_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos) {
+                    continue;  // a section's name
+                }
+                const program_run run = run_program(choice + "\n" + word + "\n" + leave + "\n");
+                EXPECT_EQ(run.status, statuses.back().first) << "'" << word << "' as a quantity: " << run.err;
+            }
+        }
+    }
+    ASSERT_FALSE(statuses.empty()) << "the manual page's EXIT STATUS has no status";
+    std::vector<bool> named(statuses.size(), false);
+    for (const named_case& named_one : cases) {
+        std::vector<std::size_t> found;
+        for (std::size_t n = 0; n < statuses.size(); ++n) {
+            if (statuses[n].second.find(named_one.words) != std::string::npos) {
+                found.push_back(n);
+                named[n] = true;
+            }
+        }
+        ASSERT_EQ(found.size(), 1U) << "EXIT STATUS names '" << named_one.words << "' under " << found.size()
+                                    << " statuses, not one";
+        if (named_one.posix && under_test().windows) {
+            continue;
+        }
+        for (const auto& [input, options] : named_one.runs) {
+            const program_run run = run_program(input, options);
+            ASSERT_TRUE(run.not_run.empty()) << run.not_run;
+            EXPECT_EQ(run.status, statuses[found.front()].first)
+                << "'" << named_one.words << "' (input '" << input << "') ends with status " << run.status
+                << ", where EXIT STATUS gives " << statuses[found.front()].first << ": " << run.err;
+        }
+    }
+    for (std::size_t n = 0; n < statuses.size(); ++n) {
+        EXPECT_TRUE(named[n]) << "status " << statuses[n].first << " names no case the test runs: " << statuses[n].second;
+    }
+}
+
+// The project's version and CMake's minimum, everywhere a document writes
+// them, against the one place each is set: project(VERSION) for the manual
+// page's header and foot (cmake/install.cmake fills them in), and
+// cmake_minimum_required for the program's build, or the presets' own
+// minimum (CMakePresets.json) for the release layer, for every "CMake N.N"
+// of README and CONTRIBUTING.
+TEST(Documents, VersionsAreTheProjects) {
+    std::ifstream page = open(SIZECONV_MANUAL);
+    std::string header;
+    while (std::getline(page, header) && header.rfind(".TH ", 0) != 0) {
+    }
+    const lines fields = request_arguments(header.substr(std::min<std::size_t>(4, header.size())));
+    ASSERT_GE(fields.size(), 4U) << "the manual page has no header, .TH NAME SECTION DATE SOURCE: " << header;
+    EXPECT_EQ(fields[3], "sizeconv " SIZECONV_VERSION) << header;
+    EXPECT_TRUE(std::regex_match(fields[2], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"))) << "the page's date: " << header;
+
+    const std::string build_minimum = SIZECONV_CMAKE_MINIMUM;
+    const std::string presets_minimum = SIZECONV_PRESETS_CMAKE_MINIMUM;
+    const std::regex cmake(R"(CMake ([0-9]+\.[0-9]+))");
+    for (const std::string path : {SIZECONV_README, SIZECONV_CONTRIBUTING}) {
+        bool build = false;
+        std::ifstream file = open(path);
+        int number = 0;
+        for (std::string line; std::getline(file, line);) {
+            ++number;
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), cmake); it != std::sregex_iterator(); ++it) {
+                const std::string version = (*it)[1];
+                build = build || version == build_minimum;
+                EXPECT_TRUE(version == build_minimum || version == presets_minimum)
+                    << path << ":" << number << ": CMake " << version << ", where the build needs " << build_minimum
+                    << " and the presets " << presets_minimum;
+            }
+        }
+        if (path == std::string(SIZECONV_README)) {
+            EXPECT_TRUE(build) << path << " does not say that the program builds with CMake " << build_minimum;
+        }
+    }
 }
 
 }  // namespace
