@@ -90,10 +90,12 @@ std::ifstream open(const std::string& path) {
 
 bool is_manual(const std::string& path) { return path.size() < 3 || path.compare(path.size() - 3, 3, ".md") != 0; }
 
-// An example: its lines, and whether it is drawn as a box (a terminal).
+// An example: its lines, whether it is drawn as a box (a terminal), and the
+// manual page's section it stands in.
 struct example {
     lines text;
     bool box = false;
+    std::string section;
     bool operator==(const example& other) const { return text == other.text && box == other.box; }
 };
 
@@ -114,12 +116,16 @@ std::vector<example> example_blocks(const std::string& path) {
     bool inside = false;
     bool skipped = false;
     bool format = false;  // a table's options and format lines, up to the one that ends with "."
+    std::string section;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         if (manual) {
-            if (line == ".TS" || line == ".TE") {
+            if (line.rfind(".SH ", 0) == 0) {
+                section = line.substr(4);
+                section.erase(std::remove(section.begin(), section.end(), '"'), section.end());
+            } else if (line == ".TS" || line == ".TE") {
                 inside = line == ".TS";
                 format = inside;
                 skipped = true;
@@ -127,12 +133,12 @@ std::vector<example> example_blocks(const std::string& path) {
                 inside = line == ".EX";
                 skipped = !inside;
                 if (inside) {
-                    blocks.emplace_back();
+                    blocks.push_back({{}, false, section});
                 }
             } else if (format) {
                 if (line == "box;") {
                     skipped = false;
-                    blocks.push_back({{}, true});
+                    blocks.push_back({{}, true, section});
                 }
                 format = line.empty() || line.back() != '.';
             } else if (inside && !skipped) {
@@ -327,11 +333,15 @@ lines as_man_shows(const std::string& rendering) {
 // The examples of a manual page as `man` shows it, those of `source` in its
 // order: a box is +---+, whose rows are |text|, padded with blanks (groff
 // 1.23 puts one before each row's text, 1.22 and mandoc none); another
-// example is its lines as they stand, indented alike. `after` gets the line
-// that follows each, where the page goes on.
-std::vector<example> rendered_examples(const lines& shown, const std::vector<example>& source, lines& after) {
+// example is its lines as they stand, indented alike, found in the order of
+// the source from the heading of its section on. `around` gets the lines
+// before and after each, where the page goes on.
+std::vector<example> rendered_examples(const lines& shown, const std::vector<example>& source,
+                                       std::vector<std::pair<std::string, std::string>>& around) {
+    const auto line_at = [&shown](std::size_t at) { return at < shown.size() ? shown[at] : "(the page's edge)"; };
     std::vector<example> boxes;
-    lines box_after;
+    std::vector<std::size_t> box_ends;
+    std::vector<std::pair<std::string, std::string>> box_around;
     bool inside = false;
     for (std::size_t at = 0; at < shown.size(); ++at) {
         std::string line = shown[at];
@@ -341,9 +351,11 @@ std::vector<example> rendered_examples(const lines& shown, const std::vector<exa
         if (border) {
             inside = !inside;
             if (inside) {
-                boxes.push_back({{}, true});
+                boxes.push_back({{}, true, ""});
+                box_around.emplace_back(line_at(at - 1), "");
             } else {
-                box_after.push_back(at + 1 < shown.size() ? shown[at + 1] : "(the end of the page)");
+                box_around.back().second = line_at(at + 1);
+                box_ends.push_back(at + 1);
             }
         } else if (inside) {
             if (line.size() < 2 || line.front() != '|' || line.back() != '|') {
@@ -367,24 +379,31 @@ std::vector<example> rendered_examples(const lines& shown, const std::vector<exa
     }
     std::vector<example> examples;
     std::size_t next_box = 0;
+    std::size_t cursor = 0;
+    std::string section;
     for (const example& wanted : source) {
         if (wanted.box) {
             if (next_box < boxes.size()) {
-                after.push_back(box_after[next_box]);
-                examples.push_back(boxes[next_box++]);
+                around.push_back(box_around[next_box]);
+                examples.push_back({boxes[next_box].text, true, wanted.section});
+                cursor = box_ends[next_box++];
             }
             continue;
         }
-        for (std::size_t from = 0; from + wanted.text.size() <= shown.size(); ++from) {
+        if (wanted.section != section) {
+            section = wanted.section;
+            cursor = std::max(cursor, static_cast<std::size_t>(std::find(shown.begin(), shown.end(), section) - shown.begin()));
+        }
+        for (std::size_t from = cursor; from + wanted.text.size() <= shown.size(); ++from) {
             const std::size_t indent = shown[from].find_first_not_of(' ');
             bool same = indent != std::string::npos;
             for (std::size_t n = 0; same && n < wanted.text.size(); ++n) {
                 same = shown[from + n] == (wanted.text[n].empty() ? "" : std::string(indent, ' ') + wanted.text[n]);
             }
             if (same) {
-                const std::size_t end = from + wanted.text.size();
-                after.push_back(end < shown.size() ? shown[end] : "(the end of the page)");
+                around.emplace_back(line_at(from - 1), line_at(from + wanted.text.size()));
                 examples.push_back(wanted);
+                cursor = from + wanted.text.size();
                 break;
             }
         }
@@ -540,9 +559,9 @@ TEST(Documents, ReadmeExamplesAreTheProgramsOwn) { check_examples(example_blocks
 TEST(Documents, ManualPageExamplesAreTheProgramsOwn) { check_examples(example_blocks(SIZECONV_MANUAL)); }
 
 // The manual page as a renderer shows it at 80 columns, in the tests' fixed
-// TERM and locale: the same examples as its source, each followed by an
-// empty line before the page goes on, the program's own, and the project's
-// version at its foot.
+// TERM and locale: the same examples as its source, each with an empty line
+// before it and after it, the program's own, and the project's version at
+// its foot.
 void check_rendering(const std::string& tool, const std::string& package, std::vector<std::string> command) {
     if (!on_path(tool)) {
         GTEST_SKIP() << tool << " is not installed (on Debian: apt-get install " << package << ")";
@@ -554,12 +573,14 @@ void check_rendering(const std::string& tool, const std::string& package, std::v
     ASSERT_EQ(run.status, 0) << run.err;
     const lines page = as_man_shows(run.out);
     const std::vector<example> source = example_blocks(SIZECONV_MANUAL);
-    lines after;
-    const std::vector<example> shown = rendered_examples(page, source, after);
+    std::vector<std::pair<std::string, std::string>> around;
+    const std::vector<example> shown = rendered_examples(page, source, around);
     EXPECT_EQ(shown, source) << "the examples as " << tool << " renders them:\n" << run.out;
-    for (std::size_t n = 0; n < after.size(); ++n) {
-        EXPECT_EQ(after[n], "") << "the example that ends with '" << shown[n].text.back()
-                                << "' runs on into the next line, with no empty line";
+    for (std::size_t n = 0; n < around.size(); ++n) {
+        EXPECT_EQ(around[n].first, "") << "the example that starts with '" << shown[n].text.front()
+                                       << "' follows the line before it with no empty line";
+        EXPECT_EQ(around[n].second, "") << "the example that ends with '" << shown[n].text.back()
+                                        << "' runs on into the next line, with no empty line";
     }
     check_examples(shown);
     const auto foot = std::find_if(page.rbegin(), page.rend(), [](const std::string& line) { return !line.empty(); });
