@@ -460,7 +460,7 @@ void check_examples(const std::vector<example>& blocks) {
     ASSERT_FALSE(interactive.timed_out);
     ASSERT_EQ(interactive.status, 0) << interactive.err;
     const std::string& output = interactive.out;
-    const std::string& menu_prompt = face("menu_prompt");
+    const std::string menu_prompt = face("menu_prompt");
     const std::pair<std::string, std::string> answers[] = {
         {menu_prompt, choice}, {prompt(std::stoi(choice)), "5000"}, {menu_prompt, leave}};
     std::string shown;
@@ -779,7 +779,7 @@ TEST(Documents, ManualPageWindowIsTheScreens) {
     const std::map<std::string, std::size_t> counts = {{"one", 1}, {"two", 2},   {"three", 3}, {"four", 4},
                                                        {"five", 5}, {"six", 6},  {"seven", 7}, {"eight", 8},
                                                        {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12}};
-    const std::string& greeting = face("menu_line");
+    const std::string greeting = face("menu_line");
     const auto is = [&](const std::string& kind, std::size_t row) {
         const std::string& line = screen[row];
         if (kind == "sentence") {
