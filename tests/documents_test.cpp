@@ -11,22 +11,31 @@
 // messages must be what the runs that end with them write.
 //
 // Sentences (README's paragraphs and the manual page's, outside examples and
-// tables; `code` is README's backquotes and the page's bold): "`A` writes `B`"
-// is a run of A's numbers, whose output holds the line B; a program's
-// sentence standing alone is a run of its conversion for its first figure;
-// "X is written Y" (or "shows as", "is shown as") is the program's writing of
-// the double nearest X; a message is one a run writes; and the manual's
-// window of rows, greeting's width and exit statuses are the fixture's and
-// the runs'.
+// tables; `code` is README's backquotes and the page's bold), each kind in
+// check_sentences with what a run must show of it: "`A` writes `B`"; a
+// program's sentence standing alone; "`A` converts Q UNIT", "`A` chooses N";
+// "`A` ends the run as N does"; what a quantity may be and what is no number;
+// input that ends the run with an error; "X is written Y"; the menu's list
+// and its formulas; the quoting of a long word; the limit of a number's
+// length; a message. The manual's window of rows and the greeting's width
+// are the fixture's, and each status of EXIT STATUS is that of runs that end
+// with it.
 //
-// What no run can show, and how each is checked instead:
+// What no run here can show, and how each is checked instead:
 // - "..." in an example stands for the lines it leaves out, and "$" alone,
 //   as its last line, for the shell's prompt after the run has ended;
 // - a number below the smallest normal double "is written" as the fixture's
 //   rule writes its double (printf's %g, to its figure_digits), since the
 //   program refuses it before writing it;
 // - a run that writes to a full device, and a directory as standard input,
-//   are a POSIX system's: on Windows the messages they give are not run.
+//   are a POSIX system's: on Windows the messages they give are not run;
+// - what a terminal shows (the clear, the rows it needs, TERM, the layout of
+//   a message after a word typed ahead, Ctrl-D) needs a terminal, and no
+//   child process needs a tracer: terminal_test.sh, in tmux and under strace;
+//   a Windows console, window_clear_test.sh under wine;
+// - the manual's table of how numbers are read is run row by row by
+//   transcript_test.cpp (Manual/Reading), and the words of its grammar
+//   (signs, e and E, inf and nan) by those rows.
 
 #include "document_text.h"
 #include "exact_decimal.h"
@@ -41,6 +50,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -677,66 +687,299 @@ std::regex sentence_pattern(int choice) {
     return std::regex(pattern);
 }
 
+// Whether a run's output holds a sentence of any conversion.
+bool has_sentence(const std::string& out) {
+    for (const auto& [choice, made] : conversions) {
+        if (std::regex_search(out, sentence_pattern(choice))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A passage's pieces: its text and its `code`, one after the other, text
+// first (perhaps empty).
+lines pieces(const std::string& text) {
+    lines found(1);
+    for (const char c : text) {
+        if (c == '`') {
+            found.emplace_back();
+        } else {
+            found.back().push_back(c);
+        }
+    }
+    return found;
+}
+
+// Whether `text` starts with `start`, which is then taken off it.
+bool take(std::string& text, const std::string& start) {
+    if (text.rfind(start, 0) != 0) {
+        return false;
+    }
+    text.erase(0, start.size());
+    return true;
+}
+
+// The examples of input that a passage says end the run with an error:
+// "`A`, `B` and `C` as a quantity, or `D` at the menu, end the run with an
+// error", "`E` and `F` are errors", "`G` is an error". Each as the input of a
+// run: a quantity's after a conversion's number, the others as typed.
+lines refused_inputs(const std::string& text) {
+    const std::string choice = std::to_string(conversion_number("bytes", "kilobytes"));
+    const lines piece = pieces(text);
+    const std::string places[] = {" as a quantity", " at the menu"};
+    const auto place_of_piece = [&places](std::string& between) {
+        for (const std::string& place : places) {
+            if (take(between, place)) {
+                return place;
+            }
+        }
+        return std::string();
+    };
+    lines inputs;
+    for (std::size_t end = 2; end < piece.size(); end += 2) {
+        std::string after = piece[end];
+        std::string place = place_of_piece(after);
+        take(after, ",");
+        if (!take(after, " end the run with an error") && !take(after, " are errors") && !take(after, " is an error")) {
+            continue;
+        }
+        for (std::size_t at = end - 1;; at -= 2) {
+            std::string typed = piece[at];
+            if (place == places[0]) {
+                typed = choice + " " + typed;
+            }
+            inputs.push_back(typed);
+            if (at < 2) {
+                break;
+            }
+            std::string between = piece[at - 1];
+            const std::string earlier = place_of_piece(between);
+            const bool separator = between == ", " || between == " and " || between == " or " || between == ", and " ||
+                                   between == ", or ";
+            if (!separator) {
+                break;
+            }
+            place = earlier.empty() ? place : earlier;
+        }
+    }
+    return inputs;
+}
+
+// The figure in a run's sentence of conversion `choice` for `unit`, or empty
+// where the output holds none.
+std::string figure_in(const std::string& out, int choice, const std::string& unit) {
+    const conversion& made = conversion_of(choice);
+    const std::size_t at = out.find(prompt(choice));
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + prompt(choice).size();
+    const std::string answer = out.substr(from, out.find('\n', from) - from);
+    std::smatch figures;
+    if (!std::regex_match(answer, figures, sentence_pattern(choice))) {
+        return "";
+    }
+    const auto place = std::find(made.units.begin(), made.units.end(), unit);
+    return place == made.units.end() ? "" : figures[static_cast<std::size_t>(place - made.units.begin()) + 1].str();
+}
+
 // The sentences of a document, each against a run, or the fixture's rule
-// where no run can show it (see the head of this file).
-void check_sentences(const std::string& path, bool manual) {
-    const std::regex writes("`([^`]+)` writes `([^`]+)`");
-    const std::regex written(
-        R"((?:the double nearest )?(-?[0-9][0-9.e+-]*[0-9])(?: ([a-z]+))? (?:is written|is shown as|shows as) (-?[0-9][0-9.e+-]*[0-9]))");
-    const std::regex code("`([^`]+)`");
-    const std::string messages = manual && !under_test().windows ? messages_written() : "";
+// where no run can show it (see the head of this file): each kind of
+// sentence, as a pattern of its passage's text (`code` in backquotes), and
+// what holds of each match.
+void check_sentences(const std::string& path) {
+    const std::string messages = under_test().windows ? "" : messages_written();
+    const std::string number = R"((-?[0-9][0-9.e+-]*[0-9]|-?[0-9]))";
+    const std::string bytes_to_kilobytes = std::to_string(conversion_number("bytes", "kilobytes"));
+    struct sentence_kind {
+        std::regex pattern;
+        std::function<void(const std::smatch&, const std::string&)> holds;
+    };
+    std::vector<std::string> answers;  // the sentences that follow "writes", in the passage at hand
+    const sentence_kind kinds[] = {
+        // "`A` writes `B`": a run of A's words, whose output holds the line B.
+        {std::regex("`([^`]+)` writes `([^`]+)`"),
+         [&](const std::smatch& match, const std::string& where) {
+             answers.push_back(match[2]);
+             const program_run run = run_typed(match[1]);
+             const bool message = match[2].str().rfind(face("message_start"), 0) == 0;
+             const std::string out = text_of(message ? run.err : run.out);
+             EXPECT_NE(out.find(match[2].str() + "\n"), std::string::npos)
+                 << where << "'" << match[1] << "' does not write '" << match[2] << "'; it writes:\n" << out;
+             EXPECT_EQ(run.status, message ? 1 : 0) << where << match[1] << ": " << run.err;
+         }},
+        // A sentence of the program's standing alone: its conversion's, for
+        // its first figure.
+        {std::regex("`([^`]+)`"),
+         [&](const std::smatch& match, const std::string& where) {
+             if (std::find(answers.begin(), answers.end(), match[1].str()) != answers.end()) {
+                 return;
+             }
+             for (const auto& [choice, made] : conversions) {
+                 std::smatch figures;
+                 const std::string span = match[1];
+                 if (std::regex_match(span, figures, sentence_pattern(choice))) {
+                     const program_run run = run_typed(std::to_string(choice) + " " + figures[1].str());
+                     EXPECT_NE(text_of(run.out).find(prompt(choice) + span + "\n"), std::string::npos)
+                         << where << "not the program's sentence: '" << span << "'; it writes:\n" << text_of(run.out);
+                 }
+             }
+         }},
+        // "`A` ... converts Q UNIT": a run of A converts Q in UNIT.
+        {std::regex(R"(`([^`]+)`[^`;]*? converts )" + number + " ([a-z]+)"),
+         [&](const std::smatch& match, const std::string& where) {
+             const program_run run = run_typed(match[1]);
+             const std::string start = fill(face("quantity_prompt"), {{"unit", match[3]}}) + match[2].str() + " " +
+                                       match[3].str() + " is ";
+             EXPECT_NE(text_of(run.out).find(start), std::string::npos)
+                 << where << "'" << match[1] << "' does not convert " << match[2] << " " << match[3] << "; it writes:\n"
+                 << text_of(run.out);
+             EXPECT_EQ(run.status, 0) << where << match[1] << ": " << run.err;
+         }},
+        // "`A` at the menu chooses N" (and "leaves `R` as the quantity"): a
+        // run of A makes conversion N's sentence (for R).
+        {std::regex(R"(`([^`]+)`[^`;]*? chooses (?:conversion )?([0-9]+)(?: and leaves `([^`]+)` as the quantity)?)"),
+         [&](const std::smatch& match, const std::string& where) {
+             const int choice = std::stoi(match[2]);
+             const std::string out = text_of(run_typed(match[1]).out);
+             const std::string quantity = figure_in(out, choice, conversion_of(choice).from);
+             EXPECT_NE(quantity, "") << where << "'" << match[1] << "' does not choose " << choice << ":\n" << out;
+             if (match[3].matched) {
+                 const std::vector<std::string> texts = six_digit_texts(parse_decimal(match[3]));
+                 EXPECT_NE(std::find(texts.begin(), texts.end(), quantity), texts.end())
+                     << where << "'" << match[1] << "' leaves not " << match[3] << " but " << quantity;
+             }
+         }},
+        // "`A` is N", of a menu number, and "`A` ends the run as N does" or
+        // "`A` ... as much as N": the run of A is the run of N.
+        {std::regex(R"(\(`([-+0-9]+)` is ([0-9]+)\)|`([^`]+)` ends the run as ([0-9]+) does|`([^`]+)`[^`;]*? as much as ([0-9]+))"),
+         [&](const std::smatch& match, const std::string& where) {
+             const std::size_t group = match[1].matched ? 1 : match[3].matched ? 3 : 5;
+             const std::string typed = match[group];
+             const std::string same = match[group + 1];
+             const std::string rest = group == 1 ? " 1 " + std::to_string(exit_number) : "";
+             const program_run run = run_program(typed + rest + "\n");
+             const program_run as = run_program(same + rest + "\n");
+             EXPECT_EQ(run.status, as.status) << where << typed << ": " << run.err;
+             EXPECT_EQ(run.out, as.out) << where << typed << " is not run as " << same;
+             EXPECT_EQ(run.err, as.err) << where << typed << " is not run as " << same;
+         }},
+        // A quantity may be each of these, and these are no numbers.
+        {std::regex(R"(A quantity may have [^(]*\(((?:`[^`]+`(?:, )?)+)\)|((?:`[^`]+`(?:, | and )?)+)(?: and [a-z]+)? are not numbers)"),
+         [&](const std::smatch& match, const std::string& where) {
+             const bool good = match[1].matched;
+             const std::string list = match[good ? 1 : 2];
+             const std::regex code("`([^`]+)`");
+             for (auto it = std::sregex_iterator(list.begin(), list.end(), code); it != std::sregex_iterator(); ++it) {
+                 const program_run run = run_typed(bytes_to_kilobytes + " " + (*it)[1].str());
+                 EXPECT_EQ(run.status, good ? 0 : 1) << where << "'" << (*it)[1] << "' as a quantity: " << run.err;
+                 EXPECT_EQ(has_sentence(text_of(run.out)), good) << where << "'" << (*it)[1] << "' as a quantity";
+             }
+         }},
+        // The menu's list: "`N` FROM to TO: UNIT = UNIT × F, and ...", each
+        // factor a power of two or one over it, against a run of conversion
+        // N; "`N` exit", the number for leaving.
+        {std::regex("^`([0-9]+)` (?:([a-z]+) to ([a-z]+): (.*)|exit)$"),
+         [&](const std::smatch& match, const std::string& where) {
+             const int choice = std::stoi(match[1]);
+             if (!match[2].matched) {
+                 EXPECT_EQ(choice, exit_number) << where << "the menu's number for leaving";
+                 return;
+             }
+             ASSERT_EQ(conversions.count(choice), 1U) << where << "no conversion " << choice;
+             const conversion& made = conversion_of(choice);
+             EXPECT_EQ(made.units.at(0), match[2].str()) << where << "conversion " << choice << "'s unit";
+             EXPECT_EQ(made.units.at(1), match[3].str()) << where << "conversion " << choice << "'s result";
+             const std::string quantity = "1536";
+             std::map<std::string, exact_decimal> values = {{made.from, parse_decimal(quantity)}};
+             const std::string formulas = match[4];
+             const std::regex formula("([a-z]+) = ([a-z]+) \xc3\x97 (1/)?([0-9]+)");
+             for (auto it = std::sregex_iterator(formulas.begin(), formulas.end(), formula); it != std::sregex_iterator(); ++it) {
+                 ASSERT_EQ(values.count((*it)[2]), 1U) << where << (*it)[0] << ": " << (*it)[2] << " is not known yet";
+                 const std::uint64_t factor = std::stoull((*it)[4]);
+                 values[(*it)[1]] = (*it)[3].matched ? over(values[(*it)[2]], factor) : times(values[(*it)[2]], factor);
+             }
+             const std::string out = text_of(run_typed(std::to_string(choice) + " " + quantity).out);
+             for (const std::string& unit : made.units) {
+                 ASSERT_EQ(values.count(unit), 1U) << where << "no formula gives the " << unit << " of conversion " << choice;
+                 const std::vector<std::string> texts = six_digit_texts(values[unit]);
+                 const std::string figure = figure_in(out, choice, unit);
+                 EXPECT_NE(std::find(texts.begin(), texts.end(), figure), texts.end())
+                     << where << quantity << " " << made.from << " give " << texts.front() << " " << unit
+                     << " by the formula, the program " << figure << ":\n" << out;
+             }
+         }},
+        // "A word of more than N characters is quoted by its first F and its
+        // last L, with `CUT` between them": a word one longer, and one of N.
+        {std::regex(R"(A word of more than ([0-9]+) characters is quoted by its first ([0-9]+) and its last ([0-9]+), with `([^`]+)` between them)"),
+         [&](const std::smatch& match, const std::string& where) {
+             const std::size_t limit = std::stoul(match[1]);
+             std::string word;
+             for (std::size_t n = 0; n <= limit; ++n) {
+                 word.push_back(static_cast<char>('a' + n % 26));
+             }
+             const std::string quote = word.substr(0, std::stoul(match[2])) + match[4].str() +
+                                       word.substr(word.size() - std::stoul(match[3]));
+             const std::string err = text_of(run_typed(bytes_to_kilobytes + " " + word).err);
+             EXPECT_NE(err.find("'" + quote + "'"), std::string::npos) << where << "a word of " << word.size() << ": " << err;
+             word.pop_back();
+             const std::string whole = text_of(run_typed(bytes_to_kilobytes + " " + word).err);
+             EXPECT_NE(whole.find("'" + word + "'"), std::string::npos) << where << "a word of " << word.size() << ": " << whole;
+         }},
+        // "A number may have at most N characters": one of N is read, one
+        // longer is refused.
+        {std::regex(R"(A number may have at most ([0-9]+) characters)"),
+         [&](const std::smatch& match, const std::string& where) {
+             const std::size_t limit = std::stoul(match[1]);
+             const program_run longest = run_typed(bytes_to_kilobytes + " 1." + std::string(limit - 2, '0'));
+             EXPECT_EQ(longest.status, 0) << where << "a number of " << limit << " characters: " << longest.err;
+             const program_run longer = run_typed(bytes_to_kilobytes + " 1." + std::string(limit - 1, '0'));
+             EXPECT_EQ(longer.status, 1) << where << "a number of " << limit + 1 << " characters is read";
+         }},
+    };
+    // On the text without its backquotes: "X is written Y" (or "shows as",
+    // "is shown as"), the program's writing of the double nearest X, and a
+    // message, one a run writes.
+    const std::regex written("(?:the double nearest )?" + number + "(?: ([a-z]+))? (?:is written|is shown as|shows as) " + number);
+
     int checked = 0;
     for (const passage& said : passages(path)) {
         const std::string where = std::string(path) + ":" + std::to_string(said.line) + ": ";
-        std::vector<std::string> answers;  // the sentences that follow "writes"
-        for (auto it = std::sregex_iterator(said.text.begin(), said.text.end(), writes); it != std::sregex_iterator(); ++it) {
-            const std::string typed = (*it)[1];
-            const std::string answer = (*it)[2];
-            answers.push_back(answer);
-            const program_run run = run_typed(typed);
-            const bool message = answer.rfind(face("message_start"), 0) == 0;
-            const std::string out = text_of(message ? run.err : run.out);
-            EXPECT_NE(out.find(answer + "\n"), std::string::npos)
-                << where << "'" << typed << "' does not write '" << answer << "'; it writes:\n" << out;
-            EXPECT_EQ(run.status, message ? 1 : 0) << where << typed << ": " << run.err;
-            ++checked;
+        answers.clear();
+        for (const sentence_kind& kind : kinds) {
+            for (auto it = std::sregex_iterator(said.text.begin(), said.text.end(), kind.pattern); it != std::sregex_iterator(); ++it) {
+                kind.holds(*it, where);
+                ++checked;
+            }
         }
-        for (auto it = std::sregex_iterator(said.text.begin(), said.text.end(), code); it != std::sregex_iterator(); ++it) {
-            const std::string span = (*it)[1];
-            if (std::find(answers.begin(), answers.end(), span) != answers.end()) {
-                continue;
-            }
-            for (const auto& [choice, made] : conversions) {
-                std::smatch figures;
-                if (std::regex_match(span, figures, sentence_pattern(choice))) {
-                    const program_run run = run_typed(std::to_string(choice) + " " + figures[1].str());
-                    EXPECT_NE(text_of(run.out).find(prompt(choice) + span + "\n"), std::string::npos)
-                        << where << "not the program's sentence: '" << span << "'; it writes:\n" << text_of(run.out);
-                    ++checked;
-                }
-            }
+        for (const std::string& typed : refused_inputs(said.text)) {
+            const program_run run = run_typed(typed);
+            EXPECT_EQ(run.status, 1) << where << "'" << typed << "' is no error: " << text_of(run.out);
+            EXPECT_EQ(text_of(run.err).rfind(face("message_start"), 0), 0U) << where << typed << ": " << run.err;
+            EXPECT_FALSE(has_sentence(text_of(run.out))) << where << "'" << typed << "' writes a sentence:\n" << run.out;
+            ++checked;
         }
         const std::string text = plain(said.text);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), written); it != std::sregex_iterator(); ++it) {
-            const std::string number = (*it)[1];
+            const std::string typed = (*it)[1];
             const std::string unit = (*it)[2].matched && bits_in.count((*it)[2]) != 0 ? (*it)[2].str() : "bytes";
             const std::string shown = (*it)[3];
-            const exact_decimal value = exact_value(std::strtod(number.c_str(), nullptr));
+            const exact_decimal value = exact_value(std::strtod(typed.c_str(), nullptr));
             const std::vector<std::string> texts = six_digit_texts(value);
             EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end())
-                << where << "the double nearest " << number << " is written " << texts.front() << ", not " << shown;
+                << where << "the double nearest " << typed << " is written " << texts.front() << ", not " << shown;
             if (place_of(value) == range_place::inside) {
                 int choice = 0;
                 for (const auto& [number_of, made] : conversions) {
                     choice = choice == 0 && made.from == unit ? number_of : choice;
                 }
-                const program_run run = run_typed(std::to_string(choice) + " " + number);
-                EXPECT_NE(text_of(run.out).find(prompt(choice) + shown + after_quantity(choice)), std::string::npos)
-                    << where << number << " " << unit << " is not written " << shown << ":\n" << text_of(run.out);
+                const std::string out = text_of(run_typed(std::to_string(choice) + " " + typed).out);
+                EXPECT_EQ(figure_in(out, choice, unit), shown) << where << typed << " " << unit << ":\n" << out;
             }
             ++checked;
         }
-        if (manual && text.rfind(face("message_start"), 0) == 0) {
+        if (text.rfind(face("message_start"), 0) == 0) {
             if (!under_test().windows) {
                 EXPECT_NE(messages.find(text + "\n"), std::string::npos)
                     << where << "no run writes the message '" << text << "'; the runs write:\n" << messages;
@@ -747,9 +990,9 @@ void check_sentences(const std::string& path, bool manual) {
     EXPECT_GT(checked, 0) << path << " has no sentence of the program's";
 }
 
-TEST(Documents, ReadmeSentencesAreTheProgramsOwn) { check_sentences(SIZECONV_README, false); }
+TEST(Documents, ReadmeSentencesAreTheProgramsOwn) { check_sentences(SIZECONV_README); }
 
-TEST(Documents, ManualPageSentencesAreTheProgramsOwn) { check_sentences(SIZECONV_MANUAL, true); }
+TEST(Documents, ManualPageSentencesAreTheProgramsOwn) { check_sentences(SIZECONV_MANUAL); }
 
 // The manual page's running text, one passage after another.
 std::string manual_running_text() {
