@@ -174,7 +174,8 @@ std::vector<example> example_blocks(const std::string& path) {
 // A passage of a document's running text: a paragraph, a list's item, a
 // table's row or a tagged paragraph's tag and text, its lines joined by
 // spaces, with `code` in backquotes (README's own, the manual page's bold),
-// under the heading of its section.
+// under the heading of its section. In the manual page's source, a request
+// other than a font's ends a passage; examples and tables are left out.
 struct passage {
     std::string section;
     std::string text;
@@ -207,11 +208,11 @@ std::vector<passage> passages(const std::string& path) {
     std::string section;
     bool open_passage = false;
     bool skipping = false;  // in an example or a table
-    const auto add = [&](const std::string& text, int number, bool joined) {
+    const auto add = [&](const std::string& text, int number) {
         if (!open_passage) {
             found.push_back({section, "", number});
             open_passage = true;
-        } else if (!joined && !found.back().text.empty()) {
+        } else if (!found.back().text.empty()) {
             found.back().text += " ";
         }
         found.back().text += text;
@@ -232,7 +233,7 @@ std::vector<passage> passages(const std::string& path) {
                 continue;
             }
             if (line.empty() || line[0] != '.') {
-                add(manual_text(line), number, false);
+                add(manual_text(line), number);
                 continue;
             }
             const std::size_t space = line.find(' ');
@@ -243,7 +244,7 @@ std::vector<passage> passages(const std::string& path) {
                 for (const std::string& word : arguments) {
                     words += (words.empty() ? "" : " ") + manual_text(word);
                 }
-                add("`" + words + "`", number, false);
+                add("`" + words + "`", number);
             } else if (request.size() == 2 && std::string("BRI").find(request[0]) != std::string::npos &&
                        std::string("BRI").find(request[1]) != std::string::npos) {
                 // Alternating fonts: bold or italic pieces are code.
@@ -252,7 +253,7 @@ std::vector<passage> passages(const std::string& path) {
                     const bool code = request[n % 2] != 'R';
                     words += code ? "`" + manual_text(arguments[n]) + "`" : manual_text(arguments[n]);
                 }
-                add(words, number, false);
+                add(words, number);
             } else {
                 open_passage = false;
                 if (request == "SH") {
@@ -265,21 +266,21 @@ std::vector<passage> passages(const std::string& path) {
             }
             continue;
         }
+        // Markdown: a fenced block is skipped, a heading names its section,
+        // and a table's row is a passage of its own, as a list's item begins one.
         if (line.rfind("```", 0) == 0) {
             skipping = !skipping;
             open_passage = false;
-        } else if (skipping) {
-        } else if (line.empty()) {
+        } else if (!skipping && (line.empty() || line[0] == '#')) {
+            section = line.empty() ? section : line.substr(line.find_first_not_of("# "));
             open_passage = false;
-        } else if (line[0] == '#') {
-            section = line.substr(line.find_first_not_of("# "));
-            open_passage = false;
-        } else if (line[0] == '|' || line.rfind("- ", 0) == 0) {
-            open_passage = false;
-            add(line, number, false);
-            open_passage = line[0] != '|';
-        } else {
-            add(line.substr(line.find_first_not_of(' ')), number, false);
+        } else if (!skipping) {
+            const bool row = line[0] == '|';
+            if (row || line.rfind("- ", 0) == 0) {
+                open_passage = false;
+            }
+            add(line.substr(line.find_first_not_of(' ')), number);
+            open_passage = !row;
         }
     }
     return found;
