@@ -125,7 +125,7 @@ inline std::string message(const std::string& text) { return face("message_start
 inline std::string quoted(const std::string& text) {
     const std::size_t limit = std::stoul(face("quote_limit"));
     const std::vector<std::string>& kept = face_entries("quote_kept").front()->fields;
-    const std::string& escaped = face("quote_escaped");
+    const std::string escaped = face("quote_escaped");
     const bool cut = text.size() > limit;
     std::string quote;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -166,7 +166,7 @@ inline std::string too_long_message(const std::string& what, const std::string& 
 
 // The start of standard error for the quantity `typed` in `unit`, out of range.
 inline std::string out_of_range_start(const std::string& typed, const std::string& unit) {
-    const std::string& whole = face("out_of_range");
+    const std::string whole = face("out_of_range");
     return face("message_start") + fill(whole.substr(0, whole.find("{which}")), {{"quote", quoted(typed)}, {"unit", unit}});
 }
 
