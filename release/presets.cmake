@@ -1,19 +1,19 @@
 # Reads CMakePresets.json for make test, make packages and CI: the
-# configurations there, and for each its vendor entry ("sizeconv": its
-# tools, the packages it makes). CMake has no command that lists a preset's
+# configurations there, and for each its vendor entry ("sizeconv": what it
+# needs, the packages it makes). CMake has no command that lists a preset's
 # vendor data, hence this script.
 #
 # usage: cmake -P release/presets.cmake               every workflow preset, a line
-#                                                     each: "run NAME" where its
-#                                                     tools are here ("run NAME after
+#                                                     each: "run NAME" where what it
+#                                                     needs is here ("run NAME after
 #                                                     default" where its vendor entry
 #                                                     has afterDefault), else "skip NAME
-#                                                     needs TOOL, ...", "host NAME
-#                                                     SYSTEM" for one that runs on
-#                                                     another system only, or, where its
-#                                                     tools are here, "left NAME WHY"
-#                                                     for one that make test leaves
-#                                                     out (leftOut)
+#                                                     needs WHAT (Debian: PACKAGE), ...",
+#                                                     "host NAME SYSTEM" for one that
+#                                                     runs on another system only, or,
+#                                                     where what it needs is here, "left
+#                                                     NAME WHY" for one that make test
+#                                                     leaves out (leftOut)
 #        cmake -DPACKAGES=ON [-DPRESET=NAME] -P release/presets.cmake
 #                                                     the packages of every preset (or
 #                                                     of one), "NAME FILE" a line
@@ -162,11 +162,12 @@ if(STEPS)
 endif()
 
 # The configures of the needs, in a folder of their own, removed at the end.
-if(NOT "$ENV{TMPDIR}" STREQUAL "")
-  set(work_root "$ENV{TMPDIR}")
-else()
-  set(work_root /tmp)
-endif()
+set(work_root /tmp)
+foreach(variable IN ITEMS TEMP TMPDIR)
+  if(NOT "$ENV{${variable}}" STREQUAL "")
+    set(work_root "$ENV{${variable}}")
+  endif()
+endforeach()
 string(RANDOM LENGTH 8 suffix)
 set(work_root ${work_root}/sizeconv-needs-${suffix})
 
