@@ -6,7 +6,9 @@
 #              libstdc++ for a build on libc++, nor one for another system;
 #   source     GoogleTest's source, SIZECONV_GTEST_SOURCE, to be built here
 #              with the project's compiler and flags: any checkout of
-#              GoogleTest a user names, or else the one found under a
+#              GoogleTest a user names, as this cache variable or as the
+#              environment variable of the same name (which reaches every
+#              preset that make test runs), or else the one found under a
 #              system prefix, in src/googletest (Debian's googletest);
 #   nothing    none, with sizeconv_gtest_missing saying why.
 set(sizeconv_gtest "")
@@ -33,7 +35,7 @@ if(NOT SIZECONV_GTEST_SOURCE)
   endif()
   if(NOT sizeconv_gtest)
     # The sources are the build machine's own files, outside any target root.
-    find_path(SIZECONV_GTEST_SOURCE NAMES googletest/include/gtest/gtest.h
+    find_path(SIZECONV_GTEST_SOURCE NAMES googletest/include/gtest/gtest.h HINTS ENV SIZECONV_GTEST_SOURCE
       PATHS ${CMAKE_SYSTEM_PREFIX_PATH} PATH_SUFFIXES src/googletest NO_CMAKE_FIND_ROOT_PATH
       DOC "GoogleTest's source, to build it with the project's compiler instead of using the installed one")
   endif()
