@@ -1,7 +1,7 @@
 # tool_test(NAME TOOLS tool=package... [LABELS label...] [PROPERTIES ...]
 #           COMMAND command...)
-# A test that needs tools beyond CMake and the compiler: programs on PATH,
-# or files by their path, each with the Debian package that brings it. Where
+# A test that needs tools beyond CMake and the compiler: programs found by
+# name on PATH, each with the Debian package that brings it. Where
 # one is missing, the test is still listed, and ctest reports it skipped
 # with a line naming what is missing; with SIZECONV_ALL_TESTS (as CI has
 # it; CMakeLists.txt), the configure stops instead, naming the same.
@@ -12,17 +12,9 @@ function(tool_test name)
     string(REPLACE "=" ";" pair "${pair}")
     list(GET pair 0 tool)
     list(GET pair 1 package)
-    if(IS_ABSOLUTE ${tool})
-      set(found FALSE)
-      if(EXISTS ${tool})
-        set(found TRUE)
-      endif()
-    else()
-      string(MAKE_C_IDENTIFIER "sizeconv_tool_${tool}" variable)
-      find_program(${variable} ${tool} NO_CMAKE_FIND_ROOT_PATH)
-      set(found ${${variable}})
-    endif()
-    if(NOT found)
+    string(MAKE_C_IDENTIFIER "sizeconv_tool_${tool}" variable)
+    find_program(${variable} ${tool} NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT ${variable})
       list(APPEND missing "${tool} (Debian: ${package})")
     endif()
   endforeach()

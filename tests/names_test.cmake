@@ -21,10 +21,10 @@
 #                             GoogleTest name;
 #   a CMake variable          -DNAME= and any SIZECONV_NAME: an option or a
 #                             cache variable (this build's cache, or an
-#                             option() or set(... CACHE) of the project's
-#                             CMake files), or a variable the tests read from
-#                             the environment. CMake's own (CMAKE_*, CPACK_*)
-#                             are CMake's to name.
+#                             option(), set(... CACHE) or find_*() result of
+#                             the project's CMake files), or a variable the
+#                             tests read from the environment. CMake's own
+#                             (CMAKE_*, CPACK_*) are CMake's to name.
 # The tests are this build's, as ctest lists them, with those of the builds
 # this one is not, read where they are made: a cross build's programs run as
 # PREFIX.shard1 to PREFIX.shardN (program_tests() and emulated_shards in
@@ -211,6 +211,7 @@ file(GLOB_RECURSE cmake_files ${SOURCE}/cmake/* ${SOURCE}/release/* ${SOURCE}/te
 list(FILTER cmake_files INCLUDE REGEX "(/CMakeLists\\.txt|\\.cmake)$")
 names_in(variables "option\\(([A-Za-z0-9_]+)" ${SOURCE}/CMakeLists.txt ${cmake_files})
 names_in(variables "set\\(([A-Za-z0-9_]+) [^)]* CACHE " ${SOURCE}/CMakeLists.txt ${cmake_files})
+names_in(variables "find_[a-z]+\\(([A-Za-z0-9_]+)" ${SOURCE}/CMakeLists.txt ${cmake_files})
 file(GLOB test_sources ${SOURCE}/tests/*.cpp ${SOURCE}/tests/*.h)
 names_in(variables "env[a-z]*\\(\"([A-Za-z0-9_]+)\"\\)" ${test_sources})  # environment(), getenv()
 

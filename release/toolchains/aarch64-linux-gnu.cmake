@@ -14,8 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Runs the Arm program here, where qemu-user is installed.
-find_program(SIZECONV_QEMU qemu-aarch64 NO_CMAKE_FIND_ROOT_PATH)
+# Runs the Arm programs here, where qemu-user is installed: qemu-aarch64 on
+# PATH (or its static build), or wherever SIZECONV_QEMU names it, with the
+# target's libraries from the cross compiler's root.
+find_program(SIZECONV_QEMU NAMES qemu-aarch64 qemu-aarch64-static NO_CMAKE_FIND_ROOT_PATH
+  DOC "qemu-user for arm64, which runs the Arm programs here")
 if(SIZECONV_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${SIZECONV_QEMU} -L /usr/${triple})
 endif()

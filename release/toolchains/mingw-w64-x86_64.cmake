@@ -22,9 +22,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # tests/wine_server.sh: it sets wine's debug channels, and starts a program
 # again when wine failed the start in its own start-up, before the program ran.
 # The tests and the package checks take the prefix from SIZECONV_WINE_PREFIX.
-find_program(SIZECONV_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-set(SIZECONV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+# wine64 or wine is found on PATH, or where Debian keeps wine64 off PATH
+# (lib/wine under /usr or /usr/local), and its server beside it, or else on
+# PATH; SIZECONV_WINE and SIZECONV_WINESERVER name them on any other system.
+find_program(SIZECONV_WINE NAMES wine64 wine PATHS /usr/local/lib/wine /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH
+  DOC "wine, which runs the Windows programs here")
 if(SIZECONV_WINE)
+  get_filename_component(wine_folder ${SIZECONV_WINE} DIRECTORY)
+  find_program(SIZECONV_WINESERVER wineserver HINTS ${wine_folder} NO_CMAKE_FIND_ROOT_PATH
+    DOC "wine's server, which the tests keep running for their Windows programs")
+endif()
+set(SIZECONV_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+if(SIZECONV_WINE AND SIZECONV_WINESERVER)
   set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/../../tests/wine_server.sh run
     ${SIZECONV_WINE_PREFIX} ${SIZECONV_WINE})
 endif()
