@@ -49,7 +49,7 @@ int main() { std::cout << 1.5 << std::endl; return 0; }\n")
     set_property(CACHE SIZECONV_LINKS_STATIC_PIE PROPERTY VALUE ON)
   else()
     # The compiler's and the linker's own lines, without the build tool's.
-    string(REGEX MATCHALL "[^\n]*(error|warning|cannot|undefined|unrecognized)[^\n]*" why "${probe_output}")
+    string(REGEX MATCHALL "[^\n]*(error:|warning:|cannot |undefined reference|unrecognized)[^\n]*" why "${probe_output}")
     list(FILTER why EXCLUDE REGEX "^(gmake|make|ninja)|Error [0-9]")
     list(JOIN why "\n" why)
     if(why STREQUAL "")

@@ -140,11 +140,17 @@ licence_text() {
 release_system() {
     { grep -oE 'built on [A-Z][A-Za-z]* [0-9.]+' "$source_dir/README.md" || true; } | head -n 1 | sed 's/^built on //'
 }
+# this_system [pretty]: "ID VERSION_ID" of the running system, as README's
+# name would be in small letters, or its full name.
 this_system() {
     (
         # shellcheck disable=SC1091  # the running system's
         [[ -r /etc/os-release ]] && source /etc/os-release
-        echo "${ID-unknown} ${VERSION_ID-}"
+        if [[ ${1-} == pretty ]]; then
+            echo "${PRETTY_NAME-unknown}"
+        else
+            echo "${ID-unknown} ${VERSION_ID-}"
+        fi
     )
 }
 on_release_system() {
@@ -162,7 +168,7 @@ say_release_system() {
     elif on_release_system; then
         echo "the released packages are built on $release (README.md), as here: README's needs must be this package's"
     else
-        echo "the released packages are built on $release (README.md); this is $(this_system): this package's needs must be this system's, and README must name each of them"
+        echo "the released packages are built on $release (README.md); this is $(this_system pretty): this package's needs must be this system's, and README must name each of them"
     fi
 }
 
