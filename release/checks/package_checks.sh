@@ -79,8 +79,9 @@ take_packages() {
 package_epoch() {
     if [[ -n ${SOURCE_DATE_EPOCH-} ]]; then
         echo "$SOURCE_DATE_EPOCH"
-    else
-        git -C "$source_dir" log -1 --format=%ct
+    elif ! git -C "$source_dir" log -1 --format=%ct 2>/dev/null; then
+        echo "SOURCE_DATE_EPOCH is not set and $source_dir has no git history: no time for the packages to carry" >&2
+        exit 1
     fi
 }
 

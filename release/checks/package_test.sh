@@ -79,8 +79,7 @@ expect_conversion() {
 }
 
 check_contents() {
-    local name epoch
-    epoch=$(package_epoch)
+    local name
     if [[ -n $tarball ]]; then
         name=$(basename "$tarball")
         expect_entries "$name" "$(tar tzf "$tarball")" \
@@ -145,7 +144,7 @@ ar_times() {
     local offset=8 size header total
     total=$(stat -c %s "$1")
     while ((offset < total)); do
-        header=$(tail -c +$((offset + 1)) "$1" | head -c 60)
+        header=$(head -c $((offset + 60)) "$1" | tail -c 60)
         size=${header:48:10}
         echo "${header:0:16} $((10#${header:16:12}))" | tr -s ' '
         offset=$((offset + 60 + 10#$size + 10#$size % 2))
