@@ -31,7 +31,7 @@ wine_use "$2" "$3" "$work"
 wine_step "starting wine's services" "$wine64" cmd /c exit
 
 # The Windows build makes the installer (its target msi), by the name its preset lists.
-take_packages "$windows_build" '*.msi'
+take_packages "$windows_build" '*.msi' built
 ((${#packages[@]} == 1)) || { echo "the preset lists no .msi, or more than one: ${SIZECONV_PACKAGES-}"; exit 1; }
 msi=${packages[0]}
 expect_field "the .msi's name" "$(basename "$msi")" "$SIZECONV_NAME-$SIZECONV_VERSION-win64.msi"

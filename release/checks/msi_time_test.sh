@@ -9,7 +9,7 @@ set -euo pipefail
 windows_build=$1
 source "$(dirname "$0")/package_checks.sh"
 
-take_packages "$windows_build" '*.msi'
+take_packages "$windows_build" '*.msi' built
 ((${#packages[@]} == 1)) || { echo "the preset lists no .msi, or more than one: ${SIZECONV_PACKAGES-}"; exit 1; }
 msi=${packages[0]}
 wixl=$(command -v wixl)

@@ -8,6 +8,7 @@
 # CMakeLists.txt, by ctest's environment), the packager's contact and
 # homepage (the build's settings), README.md's paragraph, LICENSE, and the
 # time the packages must carry.
+shopt -s extglob  # the names take_packages matches
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -48,23 +49,29 @@ expect_field() {
     [[ $2 == "$3" ]] || problem "$1 is '$2', not '$3'"
 }
 
-# take_packages BUILD PATTERN: the packages that BUILD's preset lists
-# (SIZECONV_PACKAGES, from its vendor entry in CMakePresets.json) whose
-# names match PATTERN, into `packages`, as paths in BUILD/packages; each must
-# be there, made after the program it holds (so not left by an earlier
-# build). Whatever else packages/ holds is no concern of the checks.
+# take_packages BUILD PATTERN [built]: the packages that BUILD's preset
+# lists (SIZECONV_PACKAGES, from its vendor entry in CMakePresets.json) whose
+# names match PATTERN, into `packages`, as paths in BUILD/packages. Each must
+# be one that cpack made in its last run there (cpack-made.txt, written by
+# release/packaging/packages_made.cmake), or, with `built`, for a package
+# that the build makes (the .msi), be newer than the program: so none is
+# left by an earlier build. Whatever else packages/ holds is no concern of
+# the checks.
 take_packages() {
-    local build=$1 pattern=$2 name program=''
+    local build=$1 pattern=$2 how=${3-cpack} name program='' made
     packages=()
     [[ -f $build/sizeconv ]] && program=$build/sizeconv
     [[ -f $build/sizeconv.exe ]] && program=$build/sizeconv.exe
+    made=$(cat "$build/packages/cpack-made.txt" 2>/dev/null || true)
     for name in ${SIZECONV_PACKAGES:?names no package of the preset}; do
         # shellcheck disable=SC2053  # the pattern is a glob
         [[ $name == $pattern ]] || continue
         if [[ ! -f $build/packages/$name ]]; then
-            problem "$build/packages has no $name, which the preset lists: make it first (cpack in $build, or the preset's workflow); it holds: $(cd "$build/packages" 2>/dev/null && echo *)"
-        elif [[ -n $program && $program -nt $build/packages/$name ]]; then
-            problem "$build/packages/$name is older than the program $program: it is left from an earlier build (make it again: cpack in $build)"
+            problem "$build/packages has no $name, which the preset lists: make it first (cpack --preset ${SIZECONV_PRESET-NAME}, or cmake --workflow --preset ${SIZECONV_PRESET-NAME}); it holds: $(cd "$build/packages" 2>/dev/null && echo *)"
+        elif [[ $how == cpack ]] && ! grep -qxF "$name" <<<"$made"; then
+            problem "$build/packages/$name is left from an earlier build: cpack's last run there made $(xargs <<<"${made:-nothing}") ($build/packages/cpack-made.txt); make it again: cpack --preset ${SIZECONV_PRESET-NAME}"
+        elif [[ $how == built && -n $program && $program -nt $build/packages/$name ]]; then
+            problem "$build/packages/$name is older than the program $program: it is left from an earlier build (build it again)"
         else
             packages+=("$build/packages/$name")
         fi

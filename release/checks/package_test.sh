@@ -34,7 +34,7 @@ source "$(dirname "$0")/../../tests/program_face.sh"
 
 # Each package of BUILD, unpacked.
 tarball='' deb='' zip=''
-take_packages "$build" '*'
+take_packages "$build" '*.@(tar.gz|deb|zip)'
 for package in "${packages[@]}"; do
     case ${package##*/} in
     *-Linux-*.tar.gz)

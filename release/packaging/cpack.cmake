@@ -75,6 +75,8 @@ endif()
 # SOURCE_DATE_EPOCH says otherwise; it is read when the packages are made.
 configure_file(${packaging}/package_time.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+# The names of the packages each cpack run makes, for the package checks.
+set(CPACK_POST_BUILD_SCRIPTS ${packaging}/packages_made.cmake)
 
 # The Windows installer, beside the .zip: `cmake --build . --target msi`.
 if(WIN32)
