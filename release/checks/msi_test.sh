@@ -8,11 +8,15 @@
 # msiexec removes it all again. Every start of wine goes through
 # tests/wine.sh: a step that fails says so, with what wine wrote.
 #
+# Before that, the installer is named as its preset lists it, and its
+# properties and summary (name, version, manufacturer, homepage, summary,
+# times) are what project(), the packager's settings and LICENSE say.
+#
 # usage: msi_test.sh WINDOWS_BUILD WINE_PREFIX WINE64
-# SIZECONV_VERSION names the version whose package is checked.
+# ctest's environment gives what the fields are checked against
+# (package_checks.sh).
 set -euo pipefail
 windows_build=$1
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 # shellcheck source=tests/program_face.sh
 source "$(dirname "$0")/../../tests/program_face.sh"
@@ -26,9 +30,28 @@ wine_use "$2" "$3" "$work"
 # when it does.
 wine_step "starting wine's services" "$wine64" cmd /c exit
 
-# The Windows build makes the installer (its target msi).
-msi=$windows_build/packages/sizeconv-${SIZECONV_VERSION:?}-win64.msi
-[[ -f $msi ]] || { echo "no installer in $windows_build/packages: build its target msi first"; exit 1; }
+# The Windows build makes the installer (its target msi), by the name its preset lists.
+take_packages "$windows_build" '*.msi' built
+((${#packages[@]} == 1)) || { echo "the preset lists no .msi, or more than one: ${SIZECONV_PACKAGES-}"; exit 1; }
+msi=${packages[0]}
+expect_field "the .msi's name" "$(basename "$msi")" "$SIZECONV_NAME-$SIZECONV_VERSION-win64.msi"
+# Its properties and summary, each against where it is set; its times the packages'.
+properties=$(step "msiinfo export (the properties)" msiinfo export "$msi" Property | tr -d '\r')
+summary=$(TZ=UTC0 step "msiinfo suminfo" msiinfo suminfo "$msi")
+made=$(TZ=UTC0 date -d "@$(package_epoch)" '+%a %b %e %H:%M:%S %Y')
+while IFS='|' read -r what got expected; do
+    expect_field "the .msi's $what" "$got" "$expected"
+done <<FIELDS
+ProductName|$(awk -F'\t' '$1 == "ProductName" { print $2 }' <<<"$properties")|$SIZECONV_NAME
+ProductVersion|$(awk -F'\t' '$1 == "ProductVersion" { print $2 }' <<<"$properties")|$SIZECONV_VERSION
+Manufacturer|$(awk -F'\t' '$1 == "Manufacturer" { print $2 }' <<<"$properties")|$(licence_holder)
+ARPURLINFOABOUT|$(awk -F'\t' '$1 == "ARPURLINFOABOUT" { print $2 }' <<<"$properties")|${SIZECONV_HOMEPAGE:?}
+Subject|$(sed -n 's/^Subject: //p' <<<"$summary")|$SIZECONV_NAME $SIZECONV_VERSION
+Author|$(sed -n 's/^Author: //p' <<<"$summary")|$(licence_holder)
+Comments|$(sed -n 's/^Comments: //p' <<<"$summary")|${SIZECONV_SUMMARY:?}
+Created|$(sed -n 's/^Created: //p' <<<"$summary")|$made
+Last saved|$(sed -n 's/^Last saved: //p' <<<"$summary")|$made
+FIELDS
 windows_msi=$(wine_step "winepath (the installer)" "$wine64" winepath -w "$msi")
 product=$(step "msiinfo export (the product code)" msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
 uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"

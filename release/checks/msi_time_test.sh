@@ -4,13 +4,14 @@
 # byte for byte as the one the build made.
 #
 # usage: msi_time_test.sh WINDOWS_BUILD
-# SIZECONV_VERSION names the version whose package is checked.
+# ctest's environment names the preset's packages (package_checks.sh).
 set -euo pipefail
 windows_build=$1
 source "$(dirname "$0")/package_checks.sh"
 
-msi=$windows_build/packages/sizeconv-${SIZECONV_VERSION:?}-win64.msi
-[[ -f $msi ]] || { echo "no installer in $windows_build/packages: build its target msi first"; exit 1; }
+take_packages "$windows_build" '*.msi' built
+((${#packages[@]} == 1)) || { echo "the preset lists no .msi, or more than one: ${SIZECONV_PACKAGES-}"; exit 1; }
+msi=${packages[0]}
 wixl=$(command -v wixl)
 printf '#!/bin/sh\nsleep 1.5\nexec "%s" "$@"\n' "$wixl" >"$work/wixl"
 chmod +x "$work/wixl"

@@ -2,12 +2,18 @@
 # Checks the .rpm that cpack made in RPM_BUILD/packages.
 #   rpmlint   rpmlint, with the project's configuration (Fedora's rules),
 #             finds no error and no warning
-#   install   the package's fields, files and requirements are what they
-#             should be; installed into a temporary root it runs a row of the
+#   install   the package is named as its preset lists it, and its fields
+#             are what project(), the packager's settings, README.md and
+#             LICENSE say, with the build host and times of a reproducible
+#             build; its requirements are those its program's symbols ask
+#             for, and README gives them for the release (as on the system
+#             that README says makes the released packages, by name on any
+#             other); installed into a temporary root it runs a row of the
 #             transcript table, and removing it leaves nothing behind
 #
 # usage: rpm_test.sh rpmlint|install RPM_BUILD TRANSCRIPT_RUNNER [EMULATOR WORD...]
-# SIZECONV_VERSION names the version whose package is checked.
+# ctest's environment gives what the fields are checked against
+# (package_checks.sh).
 # A cross build's program runs under the emulator, such as
 # "qemu-aarch64 -L /usr/aarch64-linux-gnu".
 set -euo pipefail
@@ -16,11 +22,11 @@ rpm_build=$2
 runner=$3
 shift 3
 emulator=("$@")
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/package_checks.sh"
 
-package=$(echo "$rpm_build/packages/sizeconv-${SIZECONV_VERSION:?}"-*.rpm)
-[[ -f $package ]] || { echo "no .rpm in $rpm_build/packages: make it first (cpack in $rpm_build)"; exit 1; }
+take_packages "$rpm_build" '*.rpm'
+((${#packages[@]} == 1)) || { echo "the preset lists no .rpm, or more than one: ${SIZECONV_PACKAGES-}"; exit 1; }
+package=${packages[0]}
 echo "$(basename "$package")"
 
 check_rpmlint() {
@@ -30,36 +36,68 @@ check_rpmlint() {
 }
 
 check_install() {
-    # The fields Fedora's guidelines ask for, one a line: tag and value.
-    version=$(rpm -qp --qf '%{VERSION}' "$package")
-    while IFS='|' read -r tag pattern; do
-        value=$(rpm -qp --qf "%{$tag}" "$package")
-        [[ $value =~ ^($pattern)$ ]] || problem "$tag is '$value', not /$pattern/"
+    local licence holder epoch program tag value requires found family newest readme
+    read -r licence _ <<<"$(licence_names)"
+    holder=$(licence_holder)
+    epoch=$(package_epoch)
+    mkdir "$work/files"
+    (cd "$work/files" && rpm2cpio "$package" | step "unpacking the package" cpio -idm --quiet)
+    program=$work/files/usr/bin/sizeconv
+    # Each field against where it is set, one a line: tag and value. The
+    # changelog's newest entry is signed by the packager, for release 1.
+    while IFS='|' read -r tag value; do
+        expect_field "$tag" "$(rpm -qp --qf "%{$tag}" "$package")" "$value"
     done <<FIELDS
-NAME|sizeconv
-ARCH|x86_64|aarch64
-LICENSE|MIT
+NAME|$SIZECONV_NAME
+VERSION|$SIZECONV_VERSION
+RELEASE|1
+ARCH|$(elf_machine "$program" rpm)
+LICENSE|$licence
 GROUP|Applications/System
-URL|https://.+
-SUMMARY|Convert data sizes .+
-DESCRIPTION|sizeconv converts a quantity of data .+
-CHANGELOGNAME|.+<.+@.+> - $version-1
+URL|${SIZECONV_HOMEPAGE:?}
+VENDOR|$holder
+SUMMARY|${SIZECONV_SUMMARY:?}
+CHANGELOGNAME|${SIZECONV_CONTACT:?} - $SIZECONV_VERSION-1
+BUILDHOST|reproducible
+BUILDTIME|$epoch
 FIELDS
+    expect_field "DESCRIPTION" "$(rpm -qp --qf '%{DESCRIPTION}' "$package")" "$(readme_paragraph)"
+    expect_field "the .rpm's name" "$(basename "$package")" "$(rpm -qp --qf '%{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}' "$package").rpm"
+    # Every file carries the packages' time.
+    value=$(rpm -qp --qf '[%{FILEMTIMES} %{FILENAMES}\n]' "$package" | awk -v at="$epoch" '$1 != at')
+    [[ -z $value ]] || problem "these files do not carry the time $epoch (SOURCE_DATE_EPOCH, or the last commit's):"$'\n'"$value"
+    cmp -s "$work/files/usr/share/licenses/sizeconv/LICENSE" "$source_dir/LICENSE" || problem "the package's licence is not LICENSE"
     # The licence is marked as one, the README as documentation.
     flags=$(rpm -qp --qf '[%{FILEFLAGS:fflags} %{FILENAMES}\n]' "$package")
     for entry in 'l /usr/share/licenses/sizeconv/LICENSE' 'd /usr/share/doc/sizeconv/README.md'; do
         grep -qx "$entry" <<<"$flags" || problem "the package lacks '$entry'; it holds:"$'\n'"$flags"
     done
-    # Its requirements are those rpm found in the program: the distribution's
-    # C library and C++ runtime.
-    requires=$(rpm -qpR "$package")
+
+    # Its requirements of libraries are what the program's dynamic section
+    # and symbol versions ask for, as rpm's generator finds them: each
+    # library needed, and each version of one that its symbols take.
+    requires=$(rpm -qpR "$package" | grep -E '^[^ (]+\.so[.0-9]*\(' | sort)
+    found=$(step "readelf (the program's needs)" readelf --file-header --dynamic --version-info --wide "$program" | awk '
+        /^ *Class: *ELF64/ { bits = "(64bit)" }
+        /\(NEEDED\)/ { gsub(/[][]/, "", $NF); print $NF "()" bits }
+        / File: / { for (i = 1; i < NF; i++) if ($i == "File:") library = $(i + 1) }
+        / Name: / && library != "" { print library "(" $3 ")" bits }' | sort -u)
+    expect_field "the package's requirements of libraries" "$requires" "$found"
     for library in 'libc\.so\.6\(GLIBC_' 'libstdc\+\+\.so\.6\(GLIBCXX_'; do
         grep -qE "^$library" <<<"$requires" || problem "the package does not require $library; it requires:"$'\n'"$requires"
     done
-    # The README tells users the newest versions of each that it needs.
-    for symbols in GLIBC_ GLIBCXX_; do
-        newest=$(grep -oE "\(${symbols}[0-9.]+\)" <<<"$requires" | tr -d '()' | sort -V | tail -n 1)
-        grep -qF "\`$newest\`" "$source_dir/README.md" || problem "README.md does not give the .rpm's need of $newest"
+    # README gives the newest version of the C library and of the C++ runtime
+    # that the released package needs: this one's, where this is the system
+    # that makes the released packages, and one of each wherever else.
+    say_release_system
+    readme=$(readme_needs .rpm)
+    for family in GLIBC_ GLIBCXX_; do
+        newest=$(grep -oE "\(${family}[0-9.]+\)" <<<"$requires" | tr -d '()' | sort -V | tail -n 1)
+        if on_release_system; then
+            grep -qF "\`$newest\`" <<<"$readme" || problem "README.md does not give the .rpm's need of $newest: it gives $readme"
+        else
+            grep -qE "\`${family}[0-9.]+\`" <<<"$readme" || problem "README.md gives no ${family} version in the .rpm's needs ($newest here): it gives $readme"
+        fi
     done
 
     # A root with the directories a distribution's filesystem package owns.

@@ -7,12 +7,13 @@
 # static PIE for a shared library, so these checks stand in for it here.)
 #
 # usage: static_test.sh TAR_BUILD TRANSCRIPT_RUNNER [EMULATOR WORD...]
-# SIZECONV_VERSION names the version whose package is checked.
+# ctest's environment names the preset's packages (package_checks.sh).
 # With an emulator (qemu-aarch64 for the arm64 build), the program runs under
 # it from outside the root, with no library prefix (-L, QEMU_LD_PREFIX).
-# chroot needs root: without it, the run is skipped with a line saying so.
-# A build that could not link a static PIE (its configure step says why, as
-# with a sanitizer) is skipped too.
+# chroot needs root: without it, the run is skipped (status 77) with a line
+# saying so, or fails where SIZECONV_ALL_TESTS asks for every test. A build
+# that links no static PIE fails, with the reason its configure step found:
+# the .tar.gz promises a program that needs nothing.
 set -euo pipefail
 tar_build=$1
 runner=$2
@@ -21,12 +22,13 @@ emulator=("$@")
 source "$(dirname "$0")/package_checks.sh"
 
 if ! grep -qx 'SIZECONV_LINKS_STATIC_PIE:INTERNAL=ON' "$tar_build/CMakeCache.txt"; then
-    echo "skipped: $tar_build links no static PIE (see its configure step)"
-    exit 77
+    echo "$tar_build links no static PIE: $(sed -n 's/^SIZECONV_NO_STATIC_PIE_BECAUSE:INTERNAL=//p' "$tar_build/CMakeCache.txt")"
+    exit 1
 fi
 
-tarball=$(echo "$tar_build/packages/sizeconv-${SIZECONV_VERSION:?}"-Linux-*.tar.gz)
-[[ -f $tarball ]] || { echo "no .tar.gz in $tar_build/packages: make it first (cpack in $tar_build)"; exit 1; }
+take_packages "$tar_build" '*-Linux-*.tar.gz'
+((${#packages[@]} == 1)) || { echo "the preset lists no Linux .tar.gz, or more than one: ${SIZECONV_PACKAGES-}"; exit 1; }
+tarball=${packages[0]}
 mkdir "$work/tar" "$work/root"
 step "unpacking the .tar.gz" tar xzf "$tarball" -C "$work/tar"
 program=$(echo "$work"/tar/*/bin/sizeconv)
@@ -59,8 +61,11 @@ if ((${#emulator[@]})); then
 elif ((EUID == 0)); then
     cp "$program" "$work/root/sizeconv"
     run=(--program=/sizeconv --emulator=chroot --emulator="$work/root")
+elif [[ ${SIZECONV_ALL_TESTS-} == ON ]]; then
+    echo "the run in an empty root needs chroot, which needs root, and every test is required (SIZECONV_ALL_TESTS=ON)"
+    exit 1
 else
-    echo "the run in an empty root skipped: chroot needs root"
+    echo "the run in an empty root skipped: chroot needs root, which this user is not"
     exit 77
 fi
 [[ $(find "$work/root" -mindepth 1) == "$work/root/sizeconv" ]] || { echo "the root holds more than the program"; exit 1; }

@@ -19,6 +19,10 @@ set(SIZECONV_HOMEPAGE "https://c-seed-02516656.example/sizeconv" CACHE STRING "T
 set(CPACK_PACKAGE_CONTACT "${SIZECONV_CONTACT}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${SIZECONV_HOMEPAGE}")
 set(packaging ${CMAKE_CURRENT_LIST_DIR})
+# The preset the build folder is configured with (every preset sets it),
+# whose vendor entry in CMakePresets.json lists the packages it makes: the
+# package checks take those (release/checks).
+set(SIZECONV_PRESET "" CACHE STRING "The preset this build folder is configured with, whose packages the package checks take (cmake --preset sets it)")
 
 if(sizeconv_package STREQUAL "ZIP")
   set(CPACK_GENERATOR ZIP)
@@ -75,6 +79,8 @@ endif()
 # SOURCE_DATE_EPOCH says otherwise; it is read when the packages are made.
 configure_file(${packaging}/package_time.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+# The names of the packages each cpack run makes, for the package checks.
+set(CPACK_POST_BUILD_SCRIPTS ${packaging}/packages_made.cmake)
 
 # The Windows installer, beside the .zip: `cmake --build . --target msi`.
 if(WIN32)
