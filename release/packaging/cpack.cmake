@@ -19,9 +19,9 @@ set(SIZECONV_HOMEPAGE "https://c-seed-02516656.example/sizeconv" CACHE STRING "T
 set(CPACK_PACKAGE_CONTACT "${SIZECONV_CONTACT}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${SIZECONV_HOMEPAGE}")
 set(packaging ${CMAKE_CURRENT_LIST_DIR})
-# The preset the build folder is configured with (every preset sets it),
-# whose vendor entry in CMakePresets.json lists the packages it makes: the
-# package checks take those (release/checks).
+# The preset the build folder is configured with (every preset that makes
+# packages sets it), whose vendor entry in CMakePresets.json lists the
+# packages it makes: the package checks take those (release/checks).
 set(SIZECONV_PRESET "" CACHE STRING "The preset this build folder is configured with, whose packages the package checks take (cmake --preset sets it)")
 
 if(sizeconv_package STREQUAL "ZIP")
