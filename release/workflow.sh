@@ -69,6 +69,7 @@ run_tests() {
             read -r -t 0 -u "$slots_in" && LC_ALL=C IFS= read -r -N 1 -u "$slots_in" slot; do
             taken+=${slot:-+}
         done
+        echo "ctest with $((${#taken} + 1)) jobs: the job slots of make's that were free"
         ctest --preset "$preset" -j $((${#taken} + 1))
         status=$?
         [[ -z $taken ]] || printf %s "$taken" >&"$slots_out"
