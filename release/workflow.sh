@@ -13,7 +13,7 @@
 # their jobs from it, and so does ctest from CMake 3.29 on. An older ctest
 # cannot, so for it this script takes the slots that are free as the tests
 # start (without waiting, up to one a test) and gives them back after; its
-# own slot counts as one. Run alone, it builds and tests with JOBS jobs
+# own slot counts as one, and it takes no more than half. Run alone, it builds and tests with JOBS jobs
 # (default: the cores). cmake --workflow runs one workflow at a time, says
 # nothing of its time, and its ctest cannot be given the slots free when
 # the tests start, and no standard tool reports several side by side,
@@ -64,8 +64,10 @@ run_tests() {
         # An empty level: as many as make's slots allow.
         CTEST_PARALLEL_LEVEL='' ctest --preset "$preset"
     else
+        # No more than half the slots: they are held until the last test
+        # ends, and another preset's tests may start meanwhile.
         tests=$(ctest --preset "$preset" -N | sed -n 's/^Total Tests: //p')
-        while ((${#taken} + 1 < ${tests:-1} && ${#taken} + 1 < jobs)) &&
+        while ((${#taken} + 1 < ${tests:-1} && ${#taken} + 1 < (jobs + 1) / 2)) &&
             read -r -t 0 -u "$slots_in" && LC_ALL=C IFS= read -r -N 1 -u "$slots_in" slot; do
             taken+=${slot:-+}
         done
