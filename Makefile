@@ -56,13 +56,15 @@ run: configure
 # preset not run, skipped or left out, and why; with SIZECONV_ALL_TESTS=ON
 # (as CI has it), a preset skipped for a missing tool is a failure. The
 # last line counts the presets: "presets: N passed, N failed, N skipped",
-# those left out among the skipped. PRESETS='a b' runs those alone.
+# those left out among the skipped (make counts no targets itself: a preset
+# passed where its log ends with its "passed" line). PRESETS='a b' runs
+# those alone.
 test:
 	@mkdir -p $(BUILD) build-logs && cmake -P release/presets.cmake >$(BUILD)/presets.txt 2>&1
 	@status=0; \
 	presets="$(PRESETS)"; [ -n "$$presets" ] || presets=$$(sed -n 's/^run \([^ ]*\).*/\1/p' $(BUILD)/presets.txt); \
 	for name in $$presets; do rm -f build-logs/$$name.log; done; \
-	$(MAKE) --no-print-directory -k -j $(JOBS) \
+	[ -z "$$presets" ] || $(MAKE) --no-print-directory -k -j $(JOBS) \
 		AFTER_DEFAULT="default $$(sed -n 's/^run \([^ ]*\) after default$$/\1/p' $(BUILD)/presets.txt)" \
 		$$(printf 'workflow-%s ' $$presets) || status=$$?; \
 	passed=0; failed=0; skipped=0; \

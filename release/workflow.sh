@@ -12,11 +12,11 @@
 # recipe marked +, so that make hands on its job slots): the builds take
 # their jobs from it, and so does ctest from CMake 3.29 on. An older ctest
 # cannot, so for it this script takes the slots that are free as the tests
-# start (without waiting, up to one a test) and gives them back after; its
-# own slot counts as one, and it takes no more than half. Run alone, it builds and tests with JOBS jobs
-# (default: the cores). cmake --workflow runs one workflow at a time, says
-# nothing of its time, and its ctest cannot be given the slots free when
-# the tests start, and no standard tool reports several side by side,
+# start (without waiting, up to one a test and half of them all) and gives
+# them back after; its own slot counts as one. Run alone, it builds and
+# tests with JOBS jobs (default: the cores). cmake --workflow says nothing
+# of its steps' times, and its ctest cannot be given the slots free as the
+# tests start; no standard tool reports several workflows side by side;
 # hence this script.
 #
 # usage: [JOBS=N] release/workflow.sh NAME
