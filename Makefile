@@ -3,7 +3,8 @@
 # at once, `make packages` makes every package into packages/.
 BUILD ?= build
 CMAKE_ARGS ?=
-# The jobs at once: of make test as a whole, of a build, of make packages.
+# The jobs at once of make test as a whole and of a build (make packages
+# makes up to JOBS presets at once, each built with JOBS jobs).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES ?= packages
 # The presets that make test runs: by default every one whose tools are here.
@@ -33,12 +34,14 @@ configure:
 	@if [ -n "$(strip $(CMAKE_ARGS))" ] || [ ! -f $(BUILD)/CMakeCache.txt ]; then \
 		$(STEP) "configuring $(BUILD)/" cmake -S . -B $(BUILD) $(CMAKE_ARGS); fi
 
-# With JOBS jobs, but under make's jobserver (make -jN, or make test) with
-# the jobs it gives: cmake --build given no number starts make without one,
-# which takes its jobs from the jobserver that this recipe (marked +) hands
-# on.
+# -j JOBS, but none where make runs a jobserver already (make -jN, or make
+# test): then cmake --build, given no number, starts make without one, and
+# that make takes its jobs from the jobserver, which a recipe marked + (or
+# naming $(MAKE)) hands on.
+JOBS_FLAG = $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
+
 build: configure
-	+@$(STEP) "building $(BUILD)/" cmake --build $(BUILD) $(if $(findstring --jobserver,$(MAKEFLAGS)),,-j $(JOBS))
+	+@$(STEP) "building $(BUILD)/" cmake --build $(BUILD) $(JOBS_FLAG)
 
 # The program alone, then the program: its own exit status (1 after a typo,
 # with its message) is no failure of make's.
@@ -48,23 +51,23 @@ run: configure
 	@$(BUILD)/sizeconv || true
 
 # Every preset's workflow, but those whose vendor entry leaves them out of
-# make test (CI runs them after it), JOBS jobs at once in all: the
-# workflows, and the compilers and tests in them, share the job slots of
-# the make below (release/workflow.sh says how). build/ is built first for
-# the default preset and for those whose package checks run its test
-# runner ("after default"), the rest start at once. Then a line for each
-# preset not run, skipped or left out, and why; with SIZECONV_ALL_TESTS=ON
-# (as CI has it), a preset skipped for a missing tool is a failure. The
-# last line counts the presets: "presets: N passed, N failed, N skipped",
-# those left out among the skipped (make counts no targets itself: a preset
-# passed where its log ends with its "passed" line). PRESETS='a b' runs
-# those alone.
+# make test (CI runs them after it), JOBS jobs at once in all (N under
+# make -jN): the workflows, and the compilers and tests in them, share the
+# job slots of the make below (release/workflow.sh says how). build/ is
+# built first for the default preset and for those whose package checks
+# run its test runner ("after default"), the rest start at once. Then a
+# line for each preset not run, skipped or left out, and why; with
+# SIZECONV_ALL_TESTS=ON (as CI has it), a preset skipped for a missing tool
+# is a failure. The last line counts the presets: "presets: N passed, N
+# failed, N skipped", those left out among the skipped (make counts no
+# targets itself: a preset passed where its log ends with its "passed"
+# line). PRESETS='a b' runs those alone.
 test:
 	@mkdir -p $(BUILD) build-logs && cmake -P release/presets.cmake >$(BUILD)/presets.txt 2>&1
 	@status=0; \
 	presets="$(PRESETS)"; [ -n "$$presets" ] || presets=$$(sed -n 's/^run \([^ ]*\).*/\1/p' $(BUILD)/presets.txt); \
 	for name in $$presets; do rm -f build-logs/$$name.log; done; \
-	[ -z "$$presets" ] || $(MAKE) --no-print-directory -k -j $(JOBS) \
+	[ -z "$$presets" ] || $(MAKE) --no-print-directory -k $(JOBS_FLAG) \
 		AFTER_DEFAULT="default $$(sed -n 's/^run \([^ ]*\) after default$$/\1/p' $(BUILD)/presets.txt)" \
 		$$(printf 'workflow-%s ' $$presets) || status=$$?; \
 	passed=0; failed=0; skipped=0; \

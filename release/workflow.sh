@@ -50,6 +50,7 @@ if [[ " ${MAKEFLAGS-} " =~ \ --jobserver-(auth|fds)=([^ ]+) ]]; then
 fi
 if [[ -n $slots_in ]]; then
     unset CMAKE_BUILD_PARALLEL_LEVEL
+    [[ " $MAKEFLAGS " =~ \ -j([0-9]+)\  ]] && jobs=${BASH_REMATCH[1]}
 else
     export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 fi
