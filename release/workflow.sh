@@ -12,8 +12,8 @@
 # recipe marked +, so that make hands on its job slots): the builds take
 # their jobs from it, and so does ctest from CMake 3.29 on. An older ctest
 # cannot, so for it this script takes the slots that are free as the tests
-# start, or come free within seconds (up to one a test and half of them
-# all), and gives them back after; its own slot counts as one. Run alone, it builds and
+# start (without waiting, up to one a test and half of them all) and gives
+# them back after; its own slot counts as one. Run alone, it builds and
 # tests with JOBS jobs (default: the cores). cmake --workflow says nothing
 # of its steps' times, and its ctest cannot be given the slots free as the
 # tests start; no standard tool reports several workflows side by side;
@@ -57,7 +57,7 @@ fi
 
 # ctest for the test preset PRESET.
 run_tests() {
-    local preset=$1 version tests want until taken='' slot status
+    local preset=$1 version tests taken='' slot status
     version=$(ctest --version | sed -n '1s/^ctest version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')
     if [[ -z $slots_in ]]; then
         ctest --preset "$preset" -j "$jobs"
@@ -65,19 +65,14 @@ run_tests() {
         # An empty level: as many as make's slots allow.
         CTEST_PARALLEL_LEVEL='' ctest --preset "$preset"
     else
-        # A slot for each test, but no more than half of them all: they are
-        # held until the last test ends, and another preset's tests may
-        # start meanwhile. Those free, and those that come free within 5 s
-        # (a compiler's job ends within seconds); no longer, as the slots
-        # taken wait unused.
+        # No more than half the slots: they are held until the last test
+        # ends, and another preset's tests may start meanwhile.
         tests=$(ctest --preset "$preset" -N | sed -n 's/^Total Tests: //p')
-        want=$(((jobs + 1) / 2))
-        ((${tests:-1} >= want)) || want=${tests:-1}
-        until=$((SECONDS + 5))
-        while ((${#taken} + 1 < want && SECONDS < until)); do
-            if LC_ALL=C IFS= read -r -t 1 -N 1 -u "$slots_in" slot; then taken+=${slot:-+}; fi
+        while ((${#taken} + 1 < ${tests:-1} && ${#taken} + 1 < (jobs + 1) / 2)) &&
+            read -r -t 0 -u "$slots_in" && LC_ALL=C IFS= read -r -N 1 -u "$slots_in" slot; do
+            taken+=${slot:-+}
         done
-        echo "ctest with $((${#taken} + 1)) jobs: the job slots of make's that were free or came free within 5 s"
+        echo "ctest with $((${#taken} + 1)) jobs: the job slots of make's that were free"
         ctest --preset "$preset" -j $((${#taken} + 1))
         status=$?
         [[ -z $taken ]] || printf %s "$taken" >&"$slots_out"
