@@ -17,6 +17,9 @@
 #        cmake -DPACKAGES=ON [-DPRESET=NAME] -P release/presets.cmake
 #                                                     the packages of every preset (or
 #                                                     of one), "NAME FILE" a line
+#        cmake -DWORKFLOW=NAME -P release/presets.cmake
+#                                                     the steps of NAME's workflow,
+#                                                     "TYPE PRESET" a line, in order
 #        cmake -DSTEPS=NAME -P release/presets.cmake  how NAME makes its packages:
 #                                                     "targets T..." (its build
 #                                                     preset's, or all), then "cpack"
@@ -125,6 +128,25 @@ function(vendor_list name key out)
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
+
+if(WORKFLOW)
+  string(JSON count LENGTH "${presets}" workflowPresets)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON workflow GET "${presets}" workflowPresets ${index})
+    string(JSON name GET "${workflow}" name)
+    if(name STREQUAL WORKFLOW)
+      string(JSON length LENGTH "${workflow}" steps)
+      math(EXPR end "${length} - 1")
+      foreach(step RANGE ${end})
+        string(JSON type GET "${workflow}" steps ${step} type)
+        string(JSON preset GET "${workflow}" steps ${step} name)
+        message(NOTICE "${type} ${preset}")
+      endforeach()
+    endif()
+  endforeach()
+  return()
+endif()
 
 if(STEPS)
   set(targets all)
