@@ -26,7 +26,7 @@
 #                                                     where it has a package preset
 # What a preset needs is in its vendor entry, and each need is found the way
 # CMake finds it: its tools, programs on PATH or in the tool cache where
-# .ci/run puts what Debian does not package
+# .ci/npm_tools puts what Debian does not package
 # (release/toolchains/tool_cache.cmake), by find_program; its emulator,
 # which its toolchain file finds, and its needs ("needs"), by a configure
 # made as the preset's own is (release/needs/, given the variables that
