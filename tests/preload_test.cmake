@@ -10,6 +10,9 @@ set(notes "${LIBRARY}.notes")
 file(REMOVE "${notes}")
 set(ENV{LD_PRELOAD} "${LIBRARY}")
 set(ENV{SIZECONV_PRELOAD_NOTES} "${notes}")
+# GoogleTest's brief output, the failures and skips alone: a failure here
+# shows what failed, not the hundreds of cases that passed.
+set(ENV{GTEST_BRIEF} 1)
 execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(EXISTS "${notes}")
