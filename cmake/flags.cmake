@@ -24,15 +24,19 @@ function(sizeconv_note_flag flag kept)
 endfunction()
 
 # flag_compiles(RESULT FLAGS [SOURCE]): whether SOURCE (by default an empty
-# main) compiles and links with FLAGS and warnings as errors; noted for the
-# summary.
+# main) compiled with FLAGS, and linked without them, as the program's
+# compile options are used, builds with warnings as errors; noted for the
+# summary. (A compiler may write objects that only a link with the same flag
+# takes: AFL++'s, given -fcf-protection, writes LLVM bitcode.)
 function(flag_compiles result flags)
   set(source "int main() { return 0; }")
   if(ARGC GREATER 2)
     set(source "${ARGV2}")
   endif()
   string(MAKE_C_IDENTIFIER "sizeconv_compiles${flags}" check)
-  set(CMAKE_REQUIRED_FLAGS "${sizeconv_warnings_as_errors} ${flags}")
+  set(CMAKE_REQUIRED_FLAGS "${sizeconv_warnings_as_errors}")
+  # The check's compile alone takes these (try_compile's add_definitions).
+  separate_arguments(CMAKE_REQUIRED_DEFINITIONS NATIVE_COMMAND "${flags}")
   check_cxx_source_compiles("${source}" ${check} ${sizeconv_flag_fail_patterns})
   sizeconv_note_flag("${flags}" "${${check}}")
   set(${result} ${${check}} PARENT_SCOPE)
