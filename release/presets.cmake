@@ -20,6 +20,9 @@
 #        cmake -DWORKFLOW=NAME -P release/presets.cmake
 #                                                     the steps of NAME's workflow,
 #                                                     "TYPE PRESET" a line, in order
+#        cmake -DDEBIAN=ON -P release/presets.cmake  the Debian packages that the
+#                                                     file names for what a preset
+#                                                     needs, one a line
 #        cmake -DSTEPS=NAME -P release/presets.cmake  how NAME makes its packages:
 #                                                     "targets T..." (its build
 #                                                     preset's, or all), then "cpack"
@@ -128,6 +131,22 @@ function(vendor_list name key out)
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
+
+if(DEBIAN)
+  string(JSON count LENGTH "${debian}")
+  math(EXPR last "${count} - 1")
+  set(packages "")
+  foreach(index RANGE ${last})
+    string(JSON thing MEMBER "${debian}" ${index})
+    string(JSON named GET "${debian}" "${thing}")
+    separate_arguments(named UNIX_COMMAND "${named}")
+    list(APPEND packages ${named})
+  endforeach()
+  list(REMOVE_DUPLICATES packages)
+  list(JOIN packages "\n" packages)
+  message(NOTICE "${packages}")
+  return()
+endif()
 
 if(WORKFLOW)
   string(JSON count LENGTH "${presets}" workflowPresets)
