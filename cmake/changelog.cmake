@@ -16,6 +16,8 @@
 # changelog_source, when set before this file is included, names another
 # file to read (the tests' own).
 
+include(${CMAKE_CURRENT_LIST_DIR}/text_lines.cmake)
+
 if(NOT DEFINED changelog_source)
   set(changelog_source ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 endif()
@@ -61,18 +63,8 @@ function(changelog format output)
   set(place introduction)
   set(released FALSE)
   set(number 0)
-  # Line by line, cut from the text: a CMake list of the lines would join
-  # some (after a "]" or a line's last "\").
   while(NOT text STREQUAL "")
-    string(FIND "${text}" "\n" end)
-    if(end EQUAL -1)
-      set(line "${text}")
-      set(text "")
-    else()
-      string(SUBSTRING "${text}" 0 ${end} line)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${text}" ${end} -1 text)
-    endif()
+    next_line(text line)
     math(EXPR number "${number} + 1")
     set(where "${changelog_source}:${number}")
     if(line MATCHES "^## " AND place STREQUAL "entry")

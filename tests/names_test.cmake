@@ -40,6 +40,7 @@
 #              -P names_test.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${SOURCE}/cmake/text_lines.cmake)
 
 # Names that the documents give as examples only, which need not exist: one
 # a line, with what it stands for in a comment. Each must still be given by
@@ -411,18 +412,16 @@ foreach(document IN LISTS documents)
   if(document MATCHES "\\.in$")
     set(manual TRUE)
   endif()
-  # Line by line, each as it is: as a CMake list, a ; or [ in a line would
-  # split or join lines. A ; is a shell's command separator.
+  # Line by line, each as it is (cmake/text_lines.cmake). A ; is a shell's
+  # command separator.
   file(READ ${SOURCE}/${document} rest)
   string(REPLACE ";" " | " rest "${rest}")
   set(number 0)
   set(code FALSE)
   set(pending "")
   while(NOT rest STREQUAL "")
-    string(REGEX MATCH "^[^\n]*\n?" line "${rest}")
-    string(LENGTH "${line}" length)
-    string(SUBSTRING "${rest}" ${length} -1 rest)
-    string(REGEX REPLACE "\r?\n$" "" line "${line}")
+    next_line(rest line)
+    string(REGEX REPLACE "\r$" "" line "${line}")
     math(EXPR number "${number} + 1")
     if(manual)
       if(line MATCHES "^\\.\\\\\"")
