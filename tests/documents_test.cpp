@@ -46,7 +46,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -656,23 +655,6 @@ TEST(Documents, ReadmeMessagesAreTheProgramsOwn) {
     }
     ASSERT_EQ(shown.size(), 1U) << "README has not one block of messages";
     EXPECT_EQ(joined(shown.front()), written);
-}
-
-// The exact value of a double.
-exact_decimal exact_value(double value) {
-    int power = 0;
-    const double fraction = std::frexp(std::fabs(value), &power);
-    exact_decimal exact = parse_decimal(std::to_string(static_cast<std::uint64_t>(std::ldexp(fraction, 53))));
-    exact.negative = value < 0;
-    for (power -= 53; power > 0; --power) {
-        exact = times(exact, 2);
-    }
-    for (; power < 0; ++power) {
-        exact = times(exact, 5);
-        exact.exponent -= 1;
-    }
-    normalise(exact);
-    return exact;
 }
 
 // A conversion's sentence as a pattern: each figure a number as the program

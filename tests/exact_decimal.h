@@ -96,6 +96,25 @@ inline exact_decimal over(exact_decimal number, std::uint64_t divisor) {
     return number;
 }
 
+// The exact value of a double: its 53-bit significand, times its power of
+// two (each halving five times the value, a place further right, as over()
+// does, for powers no divisor of 64 bits holds).
+inline exact_decimal exact_value(double value) {
+    int power = 0;
+    const double fraction = std::frexp(std::fabs(value), &power);
+    exact_decimal exact = parse_decimal(std::to_string(static_cast<std::uint64_t>(std::ldexp(fraction, 53))));
+    exact.negative = value < 0;
+    for (power -= 53; power > 0; --power) {
+        exact = times(exact, 2);
+    }
+    for (; power < 0; ++power) {
+        exact = times(exact, 5);
+        exact.exponent -= 1;
+    }
+    normalise(exact);
+    return exact;
+}
+
 // The texts printf's %g may write, to six digits, for a figure whose exact
 // value is `number`: the nearest, or both near a tie. A figure is the exact
 // conversion of the double nearest the number typed, written to six digits,
