@@ -47,7 +47,7 @@ build: configure
 # with its message) is no failure of make's.
 run: SAY = :
 run: configure
-	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
+	+@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv $(JOBS_FLAG)
 	@$(BUILD)/sizeconv || true
 
 # Every preset's workflow, but those whose vendor entry leaves them out of
@@ -97,7 +97,7 @@ workflow-%:
 # else. DESTDIR=DIR, which cmake --install reads from the environment,
 # stages it under DIR.
 install: configure
-	@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv -j $(JOBS)
+	+@$(STEP) "building $(BUILD)/sizeconv" cmake --build $(BUILD) --target sizeconv $(JOBS_FLAG)
 	cmake --install $(BUILD)$(if $(prefix), --prefix "$(prefix)")
 
 # Every package of every preset that makes one and whose tools are here,
